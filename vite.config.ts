@@ -1,0 +1,53 @@
+// UI build and unit-test set-up. assets/ is the Vite root: its index.html is the page, and every
+// other file in it is copied into dist/ unchanged, at the same path, because the host and the
+// Wi-Fi server serve fixed URLs (/favicon.svg, /icones/*.svg, /medias/...).
+import { readdir, readFile } from 'node:fs/promises';
+import { join, relative, sep } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import preact from '@preact/preset-vite';
+import { defineConfig, type Plugin } from 'vitest/config';
+
+const racine = fileURLToPath(new URL('.', import.meta.url));
+const dossierAssets = join(racine, 'assets');
+
+async function fichiersSous(dossier: string): Promise<string[]> {
+  const entrees = await readdir(dossier, { withFileTypes: true, recursive: true });
+  return entrees.filter((e) => e.isFile()).map((e) => join(e.parentPath, e.name));
+}
+
+function copierAssetsStatiques(): Plugin {
+  return {
+    name: 'talvik-assets-statiques',
+    apply: 'build',
+    async generateBundle() {
+      for (const chemin of await fichiersSous(dossierAssets)) {
+        const nom = relative(dossierAssets, chemin).split(sep).join('/');
+        if (nom === 'index.html') continue;
+        this.emitFile({ type: 'asset', fileName: nom, source: await readFile(chemin) });
+      }
+    },
+  };
+}
+
+export default defineConfig({
+  root: dossierAssets,
+  // Absolute URLs: the same build answers at talvik://app/ and at deep links such as /rejoindre-equipe/x.
+  base: '/',
+  publicDir: false,
+  plugins: [preact(), copierAssetsStatiques()],
+  build: {
+    outDir: join(racine, 'dist'),
+    emptyOutDir: true,
+    assetsDir: 'app',
+    // Both engines that show the UI know modulepreload; the polyfill would only add code.
+    modulePreload: { polyfill: false },
+    // Inlined assets would need data: URLs in more places than the page policy allows.
+    assetsInlineLimit: 0,
+    reportCompressedSize: false,
+  },
+  test: {
+    root: racine,
+    include: ['app/**/*.test.{ts,tsx}'],
+    environment: 'node',
+  },
+});
