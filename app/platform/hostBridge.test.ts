@@ -1,0 +1,67 @@
+// Bridge client against the in-memory host: argument text, answer parsing and error propagation.
+import { describe, expect, it } from 'vitest';
+import { hotePresent, invoquerHote, type PontHote } from './hostBridge';
+import { creerPontHoteEnMemoire } from './pontHoteEnMemoire';
+
+describe('hotePresent', () => {
+  it('is true only when a bridge exists', () => {
+    expect(hotePresent(creerPontHoteEnMemoire({}))).toBe(true);
+    expect(hotePresent(undefined)).toBe(false);
+    expect(hotePresent(null as unknown as undefined)).toBe(false);
+  });
+
+  it('finds no bridge outside a page', () => {
+    expect(hotePresent()).toBe(false);
+  });
+});
+
+describe('invoquerHote', () => {
+  it('sends the arguments as JSON text in their own key order', async () => {
+    const pont = creerPontHoteEnMemoire({ ouvrir_lien: () => true });
+    await invoquerHote('ouvrir_lien', { zeta: 1, alpha: 'é', milieu: [2, null] }, pont);
+    expect(pont.appels).toEqual([
+      { commande: 'ouvrir_lien', argsJson: '{"zeta":1,"alpha":"é","milieu":[2,null]}' },
+    ]);
+  });
+
+  it.each([
+    ['a path', '/root/Documents/TALVIK Garolan Pro/a.pdf'],
+    ['null', null],
+    ['an ordered object', { b: 1, a: { d: 2, c: 3 } }],
+  ])('parses %s from the JSON answer', async (_cas, valeur) => {
+    const pont = creerPontHoteEnMemoire({ cmd: () => valeur });
+    const recu = await invoquerHote<unknown>('cmd', {}, pont);
+    expect(recu).toEqual(valeur);
+    if (valeur && typeof valeur === 'object') expect(JSON.stringify(recu)).toBe(JSON.stringify(valeur));
+  });
+
+  it("rejects with the command's own error text", async () => {
+    const pont = creerPontHoteEnMemoire({
+      enregistrer_fichier_local: () => {
+        throw new Error('Accès refusé au dossier Documents');
+      },
+    });
+    await expect(invoquerHote('enregistrer_fichier_local', {}, pont)).rejects.toThrow(
+      /^Accès refusé au dossier Documents$/,
+    );
+  });
+
+  it('turns a non-Error rejection into an Error with that text', async () => {
+    const pont: PontHote = { invoke: () => Promise.reject('disque plein') };
+    const erreur = await invoquerHote('cmd', {}, pont).catch((e: unknown) => e);
+    expect(erreur).toBeInstanceOf(Error);
+    expect((erreur as Error).message).toBe('disque plein');
+  });
+
+  it.each([
+    ['text that is not JSON', 'pas du json', /illisible/],
+    ['a value that is not text', { objet: true }, /inattendue/],
+  ])('rejects an answer that is %s', async (_cas, reponse, motif) => {
+    const pont = { invoke: () => Promise.resolve(reponse) } as unknown as PontHote;
+    await expect(invoquerHote('cmd', {}, pont)).rejects.toThrow(motif);
+  });
+
+  it('rejects without a host', async () => {
+    await expect(invoquerHote('cmd', {}, undefined)).rejects.toThrow(/Hôte TALVIK absent/);
+  });
+});

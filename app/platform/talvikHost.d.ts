@@ -1,0 +1,8 @@
+// The bridge global the desktop host defines; absent in a plain browser and on a collaborator's page.
+import type { PontHote } from './hostBridge';
+
+declare global {
+  interface Window {
+    talvikHost?: PontHote;
+  }
+}
