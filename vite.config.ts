@@ -15,6 +15,17 @@ async function fichiersSous(dossier: string): Promise<string[]> {
   return entrees.filter((e) => e.isFile()).map((e) => join(e.parentPath, e.name));
 }
 
+// index.html names its entry /app/main.tsx; the UI sources sit beside assets/, not inside the root.
+function sourcesApplication(): Plugin {
+  return {
+    name: 'talvik-sources-application',
+    enforce: 'pre',
+    resolveId(id) {
+      return id.startsWith('/app/') ? join(racine, id) : null;
+    },
+  };
+}
+
 function copierAssetsStatiques(): Plugin {
   return {
     name: 'talvik-assets-statiques',
@@ -34,7 +45,7 @@ export default defineConfig({
   // Absolute URLs: the same build answers at talvik://app/ and at deep links such as /rejoindre-equipe/x.
   base: '/',
   publicDir: false,
-  plugins: [preact(), copierAssetsStatiques()],
+  plugins: [sourcesApplication(), preact(), copierAssetsStatiques()],
   build: {
     outDir: join(racine, 'dist'),
     emptyOutDir: true,
