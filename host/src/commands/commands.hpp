@@ -1,0 +1,15 @@
+// The native commands the window's bridge offers besides Wi-Fi: saving a document, opening an
+// allowed link, reading the machine identifier.
+#pragma once
+
+#include "app/command_registry.hpp"
+#include "platform/platform.hpp"
+
+namespace garolan::commands {
+
+// Registers enregistrer_fichier_local, ouvrir_url_externe and lire_source_appareil. The
+// environment decides the documents folder and the opener; the commands keep their own copy.
+Status register_native_commands(CommandRegistry &registry,
+                                const platform::Environment &environment);
+
+} // namespace garolan::commands

@@ -1,0 +1,110 @@
+// enregistrer_fichier_local: decodes a document sent by the UI and saves it under the user's
+// documents folder.
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
+
+#include "app/args.hpp"
+#include "commands/native.hpp"
+#include "commands/text.hpp"
+
+namespace garolan::commands {
+namespace {
+
+constexpr const char *save_command = "enregistrer_fichier_local";
+constexpr const char *default_folder = "TALVIK";
+constexpr const char *default_file = "document-talvik.pdf";
+
+int base64_value(char c) {
+  if (c >= 'A' && c <= 'Z')
+    return c - 'A';
+  if (c >= 'a' && c <= 'z')
+    return c - 'a' + 26;
+  if (c >= '0' && c <= '9')
+    return c - '0' + 52;
+  if (c == '+')
+    return 62;
+  if (c == '/')
+    return 63;
+  return -1;
+}
+
+bool skipped_in_base64(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
+}
+
+Result<Json> save_local_file(const Json &arguments, const platform::Environment &environment) {
+  auto folder_name = args::text(arguments, save_command, "dossierApp");
+  if (!folder_name)
+    return failure(folder_name.error());
+  auto file_name = args::text(arguments, save_command, "nomFichier");
+  if (!file_name)
+    return failure(file_name.error());
+  auto content = args::text(arguments, save_command, "contenuBase64");
+  if (!content)
+    return failure(content.error());
+  auto open_after = args::boolean(arguments, save_command, "ouvrirApres");
+  if (!open_after)
+    return failure(open_after.error());
+
+  // Decoded before anything touches the disk: bad content leaves no empty folder behind.
+  auto bytes = decode_base64(content.value());
+  if (!bytes)
+    return failure(bytes.error());
+
+  std::filesystem::path folder =
+      platform::documents_folder(environment) / safe_file_name(folder_name.value(), default_folder);
+  // The UI shows this path to the user: a folder named relatively in the environment would mean
+  // nothing there.
+  std::error_code error;
+  if (std::filesystem::path full = std::filesystem::absolute(folder, error); !error)
+    folder = full;
+  error.clear();
+  std::filesystem::create_directories(folder, error);
+  if (error)
+    return failure("Création dossier impossible : " + error.message());
+
+  const std::filesystem::path file = folder / safe_file_name(file_name.value(), default_file);
+  Status written = platform::write_file_safely(file, bytes.value());
+  if (!written)
+    return failure("Écriture fichier impossible : " + written.error());
+
+  // The document is saved either way; an opener that fails to start changes nothing about that.
+  if (open_after.value())
+    (void)platform::open_file(file, environment);
+  return Json(valid_utf8(platform::path_to_utf8(file)));
+}
+
+} // namespace
+
+Result<std::string> decode_base64(std::string_view text) {
+  std::string bytes;
+  bytes.reserve(text.size() / 4 * 3 + 3);
+  std::uint32_t pending = 0;
+  int pending_bits = 0;
+  for (char c : text) {
+    if (skipped_in_base64(c))
+      continue;
+    if (c == '=')
+      break;
+    const int value = base64_value(c);
+    if (value < 0)
+      return failure("Caractère base64 invalide");
+    pending = (pending << 6) | static_cast<std::uint32_t>(value);
+    pending_bits += 6;
+    if (pending_bits >= 8) {
+      pending_bits -= 8;
+      bytes.push_back(static_cast<char>((pending >> pending_bits) & 0xFF));
+      pending &= (1u << pending_bits) - 1;
+    }
+  }
+  return bytes;
+}
+
+Status register_file_commands(CommandRegistry &registry, const platform::Environment &environment) {
+  return registry.add(save_command, [environment](const Json &arguments) {
+    return save_local_file(arguments, environment);
+  });
+}
+
+} // namespace garolan::commands
