@@ -1,0 +1,19 @@
+// Reading a command's named arguments: each is required and typed; a missing or mistyped one
+// fails the command before it does anything.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/command_registry.hpp"
+
+namespace garolan::args {
+
+Result<std::string> text(const Json &args, std::string_view command, std::string_view key);
+Result<bool> boolean(const Json &args, std::string_view command, std::string_view key);
+// A whole number within [min, max]; a fraction, a text or a number out of range is refused.
+Result<std::int64_t> whole(const Json &args, std::string_view command, std::string_view key,
+                           std::int64_t min, std::int64_t max);
+
+} // namespace garolan::args

@@ -1,0 +1,30 @@
+// Command-line options of garolan: window (default), browser mode, automation, data folder.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/result.hpp"
+
+namespace garolan {
+
+struct Options {
+  bool browser_mode = false;         // --navigateur: serve the UI on 127.0.0.1, no window
+  std::optional<std::uint16_t> port; // --port N (browser mode); 0 lets the system choose
+  bool automation = false;           // --automation: the window accepts a WebDriver session
+  std::string data_dir;              // --donnees DIR: web view storage folder (tests)
+  bool help = false;
+};
+
+Result<Options> parse_options(const std::vector<std::string> &arguments);
+
+inline constexpr const char *usage_text =
+    "Usage : garolan [--navigateur [--port N]] [--donnees DOSSIER] [--automation]\n"
+    "  --navigateur   sert l'application sur http://127.0.0.1 sans fenêtre\n"
+    "  --port N       port du mode navigateur (0 : choisi par le système)\n"
+    "  --donnees D    dossier des données de la fenêtre\n"
+    "  --automation   autorise le pilotage WebDriver de la fenêtre (tests)\n";
+
+} // namespace garolan

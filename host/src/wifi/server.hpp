@@ -1,0 +1,42 @@
+// The HTTP/1.1 listener shared by browser mode and the Wi-Fi server: open a socket, accept
+// connections while a running flag is set, one request per connection on its own thread.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "app/result.hpp"
+#include "assets/asset_store.hpp"
+#include "wifi/http.hpp"
+#include "wifi/static_files.hpp"
+
+namespace garolan::wifi {
+
+// Writes the response of one request; an API handler calls it while holding its own lock.
+using ResponseWriter = std::function<void(const Response &)>;
+using Dispatcher = std::function<void(const Request &, const ResponseWriter &)>;
+
+struct Listener {
+  int fd = -1;
+  std::uint16_t port = 0;
+};
+
+// Binds and listens (non-blocking) on an IPv4 address; port 0 lets the system choose.
+Result<Listener> open_listener(const std::string &address, std::uint16_t port);
+void close_listener(Listener &listener);
+
+// Accepts until `running` is cleared, then closes the listener. Blocks the calling thread.
+void accept_loop(Listener listener, const std::atomic<bool> &running, Dispatcher dispatcher);
+
+// Reads one request from a connected socket, dispatches it and closes the socket.
+void handle_connection(int fd, const Dispatcher &dispatcher);
+
+// OPTIONS, then `api` (when it takes the request), then GET/HEAD static files, else 405.
+// `api` answers false when the request is not one of its routes.
+using ApiRoutes = std::function<bool(const Request &, const ResponseWriter &)>;
+Dispatcher make_dispatcher(const assets::AssetStore &store, StaticOptions options,
+                           ApiRoutes api = {});
+
+} // namespace garolan::wifi

@@ -1,0 +1,285 @@
+// GTK 4 / WebKitGTK 6 backend of the window: the talvik:// scheme on the embedded assets, the
+// promise bridge for native commands, persistent storage and optional WebDriver automation.
+#include "window/window.hpp"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include <gtk/gtk.h>
+#include <webkit/webkit.h>
+
+#include "app/identity.hpp"
+
+namespace garolan::window {
+namespace {
+
+constexpr const char *bridge_name = "talvikHost";
+
+// Defines window.talvikHost.invoke(command, args) → Promise of the result's JSON text. Arguments
+// travel as JSON text so the host sees keys in the order the page wrote them.
+constexpr const char *bridge_script = R"JS((() => {
+  const handlers = window.webkit && window.webkit.messageHandlers;
+  const channel = handlers && handlers.talvikHost;
+  if (!channel) return;
+  const invoke = (command, args) => {
+    if (typeof command !== 'string' || command === '')
+      return Promise.reject(new Error('Commande invalide'));
+    const argsJson = typeof args === 'string' ? args : JSON.stringify(args === undefined ? {} : args);
+    return channel.postMessage(JSON.stringify({ commande: command, arguments: argsJson }));
+  };
+  Object.defineProperty(window, 'talvikHost', {
+    value: Object.freeze({ invoke }), writable: false, configurable: false, enumerable: false,
+  });
+})();)JS";
+
+struct App {
+  const CommandRegistry *commands = nullptr;
+  const assets::AssetStore *store = nullptr;
+  WindowOptions options;
+  GtkApplication *gtk_app = nullptr;
+  WebKitWebContext *context = nullptr;
+  WebKitNetworkSession *session = nullptr;
+  WebKitWebView *view = nullptr;
+  std::string start_error;
+};
+
+std::string data_folder(const WindowOptions &options) {
+  if (!options.data_dir.empty()) return options.data_dir;
+  return (std::filesystem::path(g_get_user_data_dir()) / identity::data_folder).string();
+}
+
+bool is_app_uri(const char *uri) {
+  return uri != nullptr && g_str_has_prefix(uri, origin);
+}
+
+// --- talvik:// scheme --------------------------------------------------------------------------
+
+void finish(WebKitURISchemeRequest *request, int status, const char *reason,
+            std::string_view content_type, std::string body) {
+  auto *holder = new std::string(std::move(body));
+  GBytes *bytes = g_bytes_new_with_free_func(holder->data(), holder->size(),
+                                             [](gpointer data) {
+                                               delete static_cast<std::string *>(data);
+                                             },
+                                             holder);
+  GInputStream *stream = g_memory_input_stream_new_from_bytes(bytes);
+  WebKitURISchemeResponse *response =
+      webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
+  const std::string type(content_type);
+  webkit_uri_scheme_response_set_status(response, static_cast<guint>(status), reason);
+  webkit_uri_scheme_response_set_content_type(response, type.c_str());
+  // The content-type setter alone does not create a header: every response carries its own.
+  SoupMessageHeaders *headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(headers, "Content-Type", type.c_str());
+  soup_message_headers_append(headers, "Content-Security-Policy", content_security_policy);
+  soup_message_headers_append(headers, "Cache-Control", "no-store");
+  webkit_uri_scheme_response_set_http_headers(response, headers);
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+  g_object_unref(stream);
+  g_bytes_unref(bytes);
+}
+
+void on_scheme_request(WebKitURISchemeRequest *request, gpointer data) {
+  const auto *app = static_cast<const App *>(data);
+  const char *uri = webkit_uri_scheme_request_get_uri(request);
+  if (!is_app_uri(uri)) {
+    finish(request, 404, "Not Found", "text/plain; charset=utf-8", "Introuvable");
+    return;
+  }
+  std::string path = webkit_uri_scheme_request_get_path(request);
+  if (path.empty() || path == "/") path = identity::start_page;
+  std::optional<assets::Asset> asset = app->store->find(path);
+  if (!asset || path.find("..") != std::string::npos) {
+    finish(request, 404, "Not Found", "text/plain; charset=utf-8", "Introuvable");
+    return;
+  }
+  finish(request, 200, "OK", asset->content_type, std::move(asset->bytes));
+}
+
+// --- bridge ------------------------------------------------------------------------------------
+
+struct PendingReply {
+  WebKitScriptMessageReply *reply;
+  JSCContext *js;
+  Result<std::string> outcome;
+};
+
+gboolean deliver_reply(gpointer data) {
+  std::unique_ptr<PendingReply> pending(static_cast<PendingReply *>(data));
+  if (pending->outcome) {
+    JSCValue *value = jsc_value_new_string(pending->js, pending->outcome.value().c_str());
+    webkit_script_message_reply_return_value(pending->reply, value);
+    g_object_unref(value);
+  } else {
+    webkit_script_message_reply_return_error_message(pending->reply,
+                                                     pending->outcome.error().c_str());
+  }
+  webkit_script_message_reply_unref(pending->reply);
+  g_object_unref(pending->js);
+  return G_SOURCE_REMOVE;
+}
+
+gboolean on_bridge_message(WebKitUserContentManager *, JSCValue *value,
+                           WebKitScriptMessageReply *reply, gpointer data) {
+  auto *app = static_cast<App *>(data);
+  // Only the application's own pages may reach the host.
+  if (!is_app_uri(webkit_web_view_get_uri(app->view))) {
+    webkit_script_message_reply_return_error_message(reply, "Origine non autorisée");
+    return TRUE;
+  }
+  if (!jsc_value_is_string(value)) {
+    webkit_script_message_reply_return_error_message(reply, "Message du pont illisible");
+    return TRUE;
+  }
+  char *text = jsc_value_to_string(value);
+  Json message = Json::parse(text, nullptr, false);
+  g_free(text);
+  if (message.is_discarded() || !message.is_object() || !message.contains("commande") ||
+      !message["commande"].is_string() || !message.contains("arguments") ||
+      !message["arguments"].is_string()) {
+    webkit_script_message_reply_return_error_message(reply, "Message du pont illisible");
+    return TRUE;
+  }
+  auto *pending = new PendingReply{webkit_script_message_reply_ref(reply),
+                                   JSC_CONTEXT(g_object_ref(jsc_value_get_context(value))),
+                                   Error{}};
+  // Commands may block on the disk or a child process: they run beside the UI thread and the
+  // answer comes back on it.
+  std::thread([commands = app->commands, pending, name = message["commande"].get<std::string>(),
+               args = message["arguments"].get<std::string>()] {
+    pending->outcome = commands->invoke(name, args);
+    g_idle_add(deliver_reply, pending);
+  }).detach();
+  return TRUE;
+}
+
+// --- navigation --------------------------------------------------------------------------------
+
+// The window shows the application and nothing else: other addresses never load in it.
+gboolean on_decide_policy(WebKitWebView *, WebKitPolicyDecision *decision,
+                          WebKitPolicyDecisionType type, gpointer) {
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
+      type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+    return FALSE;
+  WebKitNavigationAction *action = webkit_navigation_policy_decision_get_navigation_action(
+      WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char *uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  bool allowed = type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
+                 (is_app_uri(uri) || g_strcmp0(uri, "about:blank") == 0);
+  if (allowed) webkit_policy_decision_use(decision);
+  else webkit_policy_decision_ignore(decision);
+  return TRUE;
+}
+
+// --- construction ------------------------------------------------------------------------------
+
+void enable_storage_features(WebKitSettings *settings) {
+  WebKitFeatureList *features = webkit_settings_get_all_features();
+  for (gsize i = 0; i < webkit_feature_list_get_length(features); ++i) {
+    WebKitFeature *feature = webkit_feature_list_get(features, i);
+    if (g_str_has_prefix(webkit_feature_get_identifier(feature), "StorageAPI"))
+      webkit_settings_set_feature_enabled(settings, feature, TRUE);
+  }
+  webkit_feature_list_unref(features);
+}
+
+WebKitWebView *create_view(App &app) {
+  WebKitUserContentManager *content = webkit_user_content_manager_new();
+  const char *allow[] = {"talvik://app/*", nullptr};
+  WebKitUserScript *script =
+      webkit_user_script_new(bridge_script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
+  webkit_user_content_manager_add_script(content, script);
+  webkit_user_script_unref(script);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content, bridge_name,
+                                                                        nullptr);
+  g_signal_connect(content, "script-message-with-reply-received::talvikHost",
+                   G_CALLBACK(on_bridge_message), &app);
+
+  WebKitSettings *settings = webkit_settings_new();
+  webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
+  webkit_settings_set_enable_developer_extras(settings, app.options.automation);
+  enable_storage_features(settings);
+
+  auto *view = WEBKIT_WEB_VIEW(g_object_new(
+      WEBKIT_TYPE_WEB_VIEW, "web-context", app.context, "network-session", app.session,
+      "user-content-manager", content, "settings", settings, "is-controlled-by-automation",
+      app.options.automation ? TRUE : FALSE, nullptr));
+  g_object_unref(content);
+  g_object_unref(settings);
+  g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), &app);
+  return view;
+}
+
+WebKitWebView *on_automation_create_view(WebKitAutomationSession *, gpointer data) {
+  return static_cast<App *>(data)->view;
+}
+
+void on_automation_started(WebKitWebContext *, WebKitAutomationSession *session, gpointer data) {
+  WebKitApplicationInfo *info = webkit_application_info_new();
+  webkit_application_info_set_name(info, identity::app_name);
+  webkit_application_info_set_version(info, 1, 0, 1);
+  webkit_automation_session_set_application_info(session, info);
+  webkit_application_info_unref(info);
+  g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_create_view), data);
+}
+
+void on_activate(GtkApplication *gtk_app, gpointer data) {
+  auto *app = static_cast<App *>(data);
+  if (app->view != nullptr) {
+    gtk_window_present(gtk_application_get_active_window(gtk_app));
+    return;
+  }
+  const std::string folder = data_folder(app->options);
+  const std::string data_dir = folder + "/donnees";
+  const std::string cache_dir = folder + "/cache";
+  app->session = webkit_network_session_new(data_dir.c_str(), cache_dir.c_str());
+  app->context = webkit_web_context_new();
+  webkit_web_context_register_uri_scheme(app->context, scheme, on_scheme_request, app, nullptr);
+  WebKitSecurityManager *security = webkit_web_context_get_security_manager(app->context);
+  webkit_security_manager_register_uri_scheme_as_secure(security, scheme);
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme);
+  if (app->options.automation) {
+    webkit_web_context_set_automation_allowed(app->context, TRUE);
+    g_signal_connect(app->context, "automation-started", G_CALLBACK(on_automation_started), app);
+  }
+
+  GtkWidget *window = gtk_application_window_new(gtk_app);
+  gtk_widget_set_name(window, identity::window_label);
+  gtk_window_set_title(GTK_WINDOW(window), identity::app_name);
+  gtk_window_set_default_size(GTK_WINDOW(window), identity::window_width,
+                              identity::window_height);
+  gtk_widget_set_size_request(window, identity::window_min_width, identity::window_min_height);
+
+  app->view = create_view(*app);
+  gtk_window_set_child(GTK_WINDOW(window), GTK_WIDGET(app->view));
+  const std::string start = std::string(origin) + identity::start_page;
+  webkit_web_view_load_uri(app->view, start.c_str());
+  gtk_window_present(GTK_WINDOW(window));
+}
+
+} // namespace
+
+Status run(const WindowOptions &options, const CommandRegistry &commands,
+           const assets::AssetStore &store) {
+  if (!gtk_init_check()) return failure("impossible d'ouvrir l'affichage graphique");
+  App app;
+  app.commands = &commands;
+  app.store = &store;
+  app.options = options;
+  // One window per process; the data folder is chosen per run, so no single-instance bus name.
+  app.gtk_app = gtk_application_new(identity::app_id, G_APPLICATION_NON_UNIQUE);
+  g_signal_connect(app.gtk_app, "activate", G_CALLBACK(on_activate), &app);
+  int status = g_application_run(G_APPLICATION(app.gtk_app), 0, nullptr);
+  g_object_unref(app.gtk_app);
+  if (app.context != nullptr) g_object_unref(app.context);
+  if (app.session != nullptr) g_object_unref(app.session);
+  if (status != 0) return failure("la boucle de la fenêtre s'est terminée avec le code " +
+                                  std::to_string(status));
+  return success();
+}
+
+} // namespace garolan::window
