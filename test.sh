@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Installs and builds what is missing, then runs every suite: host (CTest), UI logic (Vitest),
+# browser end-to-end (Chromium), desktop window (Xvfb + WebKitWebDriver). Ends with one line:
+# "N passed, N failed".
+set -uo pipefail
+source "$(dirname "$0")/scripts/setup.sh"
+set +e
+cd "$GAROLAN_ROOT"
+if ! (set -e; setup_all --tests); then
+  echo "0 passed, 1 failed"
+  exit 1
+fi
+
+OUT="$GAROLAN_ROOT/test-output"
+mkdir -p "$OUT"
+passed=0
+failed=0
+broken=()
+
+count() { # suite passed failed status
+  passed=$((passed + $2))
+  failed=$((failed + $3))
+  if [ "$4" -ne 0 ] || [ "$2" -eq 0 ]; then
+    [ "$3" -eq 0 ] && failed=$((failed + 1))
+    broken+=("$1")
+  fi
+  say "$1: $2 passed, $3 failed"
+}
+
+# Node's test runner in TAP: the closing "# pass N" / "# fail N" lines carry the counts.
+run_node_suite() { # name log command...
+  local name=$1 log=$2
+  shift 2
+  "$@" 2>&1 | tee "$log"
+  local status=${PIPESTATUS[0]}
+  local p f
+  p=$(grep -E '^# pass [0-9]+' "$log" | tail -1 | awk '{print $3}')
+  f=$(grep -E '^# fail [0-9]+' "$log" | tail -1 | awk '{print $3}')
+  count "$name" "${p:-0}" "${f:-0}" "$status"
+}
+
+say "host tests (CTest)"
+ctest --test-dir "$GAROLAN_BUILD" --output-on-failure -j"$(nproc)" 2>&1 | tee "$OUT/ctest.log"
+status=${PIPESTATUS[0]}
+total=$(grep -Eo 'out of [0-9]+' "$OUT/ctest.log" | tail -1 | awk '{print $3}')
+bad=$(grep -Eo '[0-9]+ tests failed' "$OUT/ctest.log" | tail -1 | awk '{print $1}')
+count "host" "$(( ${total:-0} - ${bad:-0} ))" "${bad:-0}" "$status"
+
+say "UI tests (Vitest)"
+npx vitest run --reporter=default --reporter=json --outputFile="$OUT/vitest.json" 2>&1 |
+  tee "$OUT/vitest.log"
+status=${PIPESTATUS[0]}
+read -r p f < <(node -e '
+  try { const r = require(process.argv[1]); console.log(r.numPassedTests, r.numFailedTests); }
+  catch { console.log(0, 0); }' "$OUT/vitest.json")
+count "ui" "$p" "$f" "$status"
+
+export GAROLAN_BIN="$GAROLAN_BUILD/garolan"
+say "browser end-to-end (Chromium)"
+run_node_suite "e2e" "$OUT/e2e.log" \
+  node --import tsx --test --test-reporter=tap --test-concurrency=1 tests/e2e/*.test.ts
+
+say "desktop window (Xvfb)"
+run_node_suite "desktop" "$OUT/desktop.log" \
+  env NO_AT_BRIDGE=1 xvfb-run -a -s "-screen 0 1400x1000x24" \
+  node --import tsx --test --test-reporter=tap --test-concurrency=1 tests/desktop/*.test.ts
+
+if [ "${#broken[@]}" -gt 0 ]; then say "suites en échec : ${broken[*]}"; fi
+echo "$passed passed, $failed failed"
+[ "${#broken[@]}" -eq 0 ] && [ "$failed" -eq 0 ]

@@ -1,0 +1,121 @@
+// Minimal W3C WebDriver client for WebKitWebDriver, which drives the real garolan window.
+import { spawn, type ChildProcess } from 'node:child_process';
+import { createServer } from 'node:net';
+
+export interface DriverOptions {
+  env: NodeJS.ProcessEnv;
+}
+
+export async function freePort(): Promise<number> {
+  return new Promise((resolve, reject) => {
+    const server = createServer();
+    server.once('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const address = server.address();
+      const port = typeof address === 'object' && address ? address.port : 0;
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+const sleep = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
+
+export class WebDriver {
+  private constructor(
+    private readonly process: ChildProcess,
+    private readonly base: string,
+  ) {}
+
+  static async start(options: DriverOptions): Promise<WebDriver> {
+    const port = await freePort();
+    const child = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], {
+      env: options.env,
+      stdio: ['ignore', 'inherit', 'inherit'],
+    });
+    const driver = new WebDriver(child, `http://127.0.0.1:${port}`);
+    const deadline = Date.now() + 15_000;
+    while (Date.now() < deadline) {
+      try {
+        const answer = await fetch(`${driver.base}/status`);
+        if (answer.ok) return driver;
+      } catch {
+        // not listening yet
+      }
+      await sleep(100);
+    }
+    child.kill('SIGKILL');
+    throw new Error('WebKitWebDriver ne répond pas');
+  }
+
+  async command(method: string, path: string, body?: unknown): Promise<unknown> {
+    const answer = await fetch(`${this.base}${path}`, {
+      method,
+      headers: { 'Content-Type': 'application/json' },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    const json = (await answer.json()) as { value: unknown };
+    if (!answer.ok) throw new Error(`${method} ${path}: ${JSON.stringify(json.value)}`);
+    return json.value;
+  }
+
+  async stop(): Promise<void> {
+    if (this.process.exitCode !== null) return;
+    const exited = new Promise<void>((resolve) => this.process.once('exit', () => resolve()));
+    this.process.kill('SIGTERM');
+    await Promise.race([exited, sleep(5_000)]);
+    if (this.process.exitCode === null) this.process.kill('SIGKILL');
+  }
+}
+
+export class Session {
+  constructor(
+    private readonly driver: WebDriver,
+    private readonly id: string,
+  ) {}
+
+  static async open(driver: WebDriver, binary: string, args: string[]): Promise<Session> {
+    const value = (await driver.command('POST', '/session', {
+      capabilities: {
+        alwaysMatch: { 'webkitgtk:browserOptions': { binary, args } },
+      },
+    })) as { sessionId: string };
+    return new Session(driver, value.sessionId);
+  }
+
+  navigate(url: string): Promise<unknown> {
+    return this.driver.command('POST', `/session/${this.id}/url`, { url });
+  }
+
+  execute<T>(script: string, args: unknown[] = []): Promise<T> {
+    return this.driver.command('POST', `/session/${this.id}/execute/sync`, {
+      script,
+      args,
+    }) as Promise<T>;
+  }
+
+  // The script gets its arguments and, last, the callback that ends it.
+  executeAsync<T>(script: string, args: unknown[] = []): Promise<T> {
+    return this.driver.command('POST', `/session/${this.id}/execute/async`, {
+      script,
+      args,
+    }) as Promise<T>;
+  }
+
+  async screenshot(): Promise<Buffer> {
+    const base64 = (await this.driver.command('GET', `/session/${this.id}/screenshot`)) as string;
+    return Buffer.from(base64, 'base64');
+  }
+
+  async waitFor(script: string, timeoutMs = 15_000): Promise<void> {
+    const deadline = Date.now() + timeoutMs;
+    while (Date.now() < deadline) {
+      if (await this.execute<boolean>(script)) return;
+      await sleep(100);
+    }
+    throw new Error(`condition jamais remplie : ${script}`);
+  }
+
+  close(): Promise<unknown> {
+    return this.driver.command('DELETE', `/session/${this.id}`);
+  }
+}
