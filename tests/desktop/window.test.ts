@@ -131,10 +131,13 @@ describe('fenêtre de bureau', () => {
   test('la fenêtre porte le titre du produit et se capture', async () => {
     const found = spawnSync('xdotool', ['search', '--name', '^TALVIK Garolan Pro$'], { encoding: 'utf8' });
     assert.equal(found.status, 0, 'the GTK window is mapped with its title');
-    const page = await session.screenshot();
-    writeFileSync(join(screenshots, 'desktop-page.png'), page);
-    execFileSync('import', ['-window', 'root', join(screenshots, 'desktop-window.png')]);
-    assert.ok(page.length > 1000);
+    // The X server's own picture of the screen: what a user would see, window and all.
+    const shot = join(screenshots, 'desktop-window.png');
+    execFileSync('import', ['-window', 'root', shot]);
+    const colours = execFileSync('convert', [shot, '-crop', '1200x800+0+0', '-format', '%k', 'info:'], {
+      encoding: 'utf8',
+    });
+    assert.ok(Number(colours) > 50, 'the window shows a rendered page, not a blank area');
   });
 });
 

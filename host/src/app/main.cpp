@@ -74,7 +74,8 @@ int main(int argc, char **argv) {
 
   if (options.browser_mode) return run_browser_mode(options);
 
-  window::WindowOptions window_options{options.data_dir, options.automation};
+  window::WindowOptions window_options{options.data_dir, options.automation,
+                                      options.report_timing};
   if (window_options.data_dir.empty()) {
     if (const char *override_dir = std::getenv(config::data_dir_override_env))
       window_options.data_dir = override_dir;

@@ -14,6 +14,8 @@ Result<Options> parse_options(const std::vector<std::string> &arguments) {
       options.browser_mode = true;
     } else if (argument == "--automation") {
       options.automation = true;
+    } else if (argument == "--chronometre") {
+      options.report_timing = true;
     } else if (argument == "--help" || argument == "-h") {
       options.help = true;
     } else if (argument == "--port") {

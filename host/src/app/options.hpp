@@ -15,16 +15,18 @@ struct Options {
   std::optional<std::uint16_t> port; // --port N (browser mode); 0 lets the system choose
   bool automation = false;           // --automation: the window accepts a WebDriver session
   std::string data_dir;              // --donnees DIR: web view storage folder (tests)
+  bool report_timing = false;        // --chronometre: print start-up times (benchmark)
   bool help = false;
 };
 
 Result<Options> parse_options(const std::vector<std::string> &arguments);
 
 inline constexpr const char *usage_text =
-    "Usage : garolan [--navigateur [--port N]] [--donnees DOSSIER] [--automation]\n"
+    "Usage : garolan [--navigateur [--port N]] [--donnees DOSSIER] [--automation] [--chronometre]\n"
     "  --navigateur   sert l'application sur http://127.0.0.1 sans fenêtre\n"
     "  --port N       port du mode navigateur (0 : choisi par le système)\n"
     "  --donnees D    dossier des données de la fenêtre\n"
-    "  --automation   autorise le pilotage WebDriver de la fenêtre (tests)\n";
+    "  --automation   autorise le pilotage WebDriver de la fenêtre (tests)\n"
+    "  --chronometre  affiche les temps de rendu et de chargement de la page (mesures)\n";
 
 } // namespace garolan

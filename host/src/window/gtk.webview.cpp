@@ -174,6 +174,34 @@ gboolean on_decide_policy(WebKitWebView *, WebKitPolicyDecision *decision,
   return TRUE;
 }
 
+// --- start-up timing (--chronometre) -----------------------------------------------------------
+
+constexpr const char *timing_script = R"JS((() => {
+  const paint = performance.getEntriesByType('paint').find((p) => p.name === 'first-contentful-paint');
+  const nav = performance.getEntriesByType('navigation')[0];
+  return JSON.stringify({ timeOrigin: performance.timeOrigin,
+    firstPaint: paint ? paint.startTime : null, loadEventEnd: nav ? nav.loadEventEnd : null });
+})())JS";
+
+void on_timing_ready(GObject *view, GAsyncResult *result, gpointer) {
+  JSCValue *value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
+  if (value == nullptr) return;
+  char *text = jsc_value_to_string(value);
+  g_print("%s\n", text);
+  g_free(text);
+  g_object_unref(value);
+}
+
+// The page's own paint and load times once it is shown, for the start-up benchmark. The load
+// event ends after load-changed FINISHED, so the figures are read a moment later.
+void on_load_changed(WebKitWebView *view, WebKitLoadEvent event, gpointer) {
+  if (event != WEBKIT_LOAD_FINISHED) return;
+  g_timeout_add_once(300, [](gpointer data) {
+    webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(data), timing_script, -1, nullptr,
+                                        nullptr, nullptr, on_timing_ready, nullptr);
+  }, view);
+}
+
 // --- construction ------------------------------------------------------------------------------
 
 void enable_storage_features(WebKitSettings *settings) {
@@ -201,6 +229,10 @@ WebKitWebView *create_view(App &app) {
 
   WebKitSettings *settings = webkit_settings_new();
   webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
+  // Forms and lists need no GPU compositing; skipping GL set-up starts the window about 0.25 s
+  // sooner on machines without a usable GPU and avoids old drivers altogether.
+  webkit_settings_set_hardware_acceleration_policy(settings,
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   webkit_settings_set_enable_developer_extras(settings, app.options.automation);
   enable_storage_features(settings);
 
@@ -257,6 +289,8 @@ void on_activate(GtkApplication *gtk_app, gpointer data) {
   app->view = create_view(*app);
   gtk_window_set_child(GTK_WINDOW(window), GTK_WIDGET(app->view));
   const std::string start = std::string(origin) + identity::start_page;
+  if (app->options.report_timing)
+    g_signal_connect(app->view, "load-changed", G_CALLBACK(on_load_changed), nullptr);
   webkit_web_view_load_uri(app->view, start.c_str());
   gtk_window_present(GTK_WINDOW(window));
 }

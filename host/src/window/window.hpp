@@ -12,6 +12,7 @@ namespace garolan::window {
 struct WindowOptions {
   std::string data_dir;    // web view storage; empty means the user's data folder
   bool automation = false; // accept a WebDriver session (tests)
+  bool report_timing = false; // print the page's paint and load times (benchmark)
 };
 
 // Custom scheme origin of the UI; IndexedDB data lives under it, so it never changes.

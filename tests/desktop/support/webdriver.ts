@@ -26,6 +26,10 @@ export class WebDriver {
     private readonly base: string,
   ) {}
 
+  get pid(): number {
+    return this.process.pid ?? -1;
+  }
+
   static async start(options: DriverOptions): Promise<WebDriver> {
     const port = await freePort();
     const child = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], {
@@ -99,11 +103,6 @@ export class Session {
       script,
       args,
     }) as Promise<T>;
-  }
-
-  async screenshot(): Promise<Buffer> {
-    const base64 = (await this.driver.command('GET', `/session/${this.id}/screenshot`)) as string;
-    return Buffer.from(base64, 'base64');
   }
 
   async waitFor(script: string, timeoutMs = 15_000): Promise<void> {
