@@ -1,6 +1,6 @@
 // The frame around every screen: the accent header with the logo and name, and the version footer.
 import type { ComponentChildren } from 'preact';
-import { NOM_APPLICATION, VERSION_APPLICATION } from '../identite';
+import { NOM_APPLICATION, VERSION_APPLICATION } from '../catalogue/identite';
 
 export function Cadre({ children }: { children: ComponentChildren }) {
   return (

@@ -1,6 +1,6 @@
 // Start sequence of the shell: runs the start steps in order, then says which mode the UI runs in.
 // A failed step becomes a message on screen, never an uncaught error.
-import { NOM_APPLICATION } from '../identite';
+import { NOM_APPLICATION } from '../catalogue/identite';
 
 export const TEXTE_CHARGEMENT = `Chargement de ${NOM_APPLICATION}...`;
 
