@@ -1,0 +1,117 @@
+// The screen table: one row per screen the shell can show, with its title and which bars it wears.
+// Only the title and the three display flags drive behaviour; the other columns document each screen.
+
+export const IDS_ECRANS = ['accueil', 'module', 'parametres', 'equipe', 'journal', 'formation', 'aide', 'apropos'] as const;
+
+export type IdEcran = (typeof IDS_ECRANS)[number];
+
+export type RoleEcran = 'racine' | 'module_principal' | 'secondaire';
+
+export type BarreEcran = 'superieure' | 'inferieure' | 'contextuelle';
+
+export interface DefinitionEcran {
+  readonly ecran: IdEcran;
+  readonly role: RoleEcran;
+  readonly titreDefaut: string;
+  readonly estSecondaire: boolean;
+  readonly afficherBarreContextuelle: boolean;
+  readonly afficherBarreInferieure: boolean;
+  readonly afficherBoutonAccueil: boolean;
+  readonly protectionSaisie: boolean;
+  readonly barresRequises: readonly BarreEcran[];
+  readonly pointsEntree: readonly string[];
+  readonly destinationsSortie: readonly string[];
+  readonly comportementRetour: string;
+  readonly comportementFermer: string;
+}
+
+// The four secondary screens reached only from the menus share their entry points and their exits.
+const ENTREES_MENUS = ['menu_modules', 'menu_plus'] as const;
+const SORTIES_SECONDAIRES = ['precedent', 'accueil'] as const;
+const RETOUR_HISTORIQUE = "Dépile l'historique réel";
+const FERMER_PRECEDENT = "Revient à l'écran précédent";
+
+function secondaire(
+  ecran: IdEcran,
+  titreDefaut: string,
+  descriptif: Pick<DefinitionEcran, 'pointsEntree' | 'destinationsSortie' | 'comportementRetour'>,
+): DefinitionEcran {
+  return {
+    ecran,
+    role: 'secondaire',
+    titreDefaut,
+    estSecondaire: true,
+    afficherBarreContextuelle: true,
+    afficherBarreInferieure: false,
+    afficherBoutonAccueil: true,
+    protectionSaisie: false,
+    barresRequises: ['superieure', 'contextuelle'],
+    comportementFermer: FERMER_PRECEDENT,
+    ...descriptif,
+  };
+}
+
+// A Record over IdEcran makes the compiler refuse a screen id without its row.
+export const ECRANS: Readonly<Record<IdEcran, DefinitionEcran>> = {
+  accueil: {
+    ecran: 'accueil',
+    role: 'racine',
+    titreDefaut: 'Tableau de bord',
+    estSecondaire: false,
+    afficherBarreContextuelle: false,
+    afficherBarreInferieure: true,
+    afficherBoutonAccueil: false,
+    protectionSaisie: false,
+    barresRequises: ['superieure', 'inferieure'],
+    pointsEntree: ['demarrage', 'menu_modules', 'menu_plus', 'bouton_accueil'],
+    destinationsSortie: ['module', 'parametres', 'equipe', 'journal', 'formation', 'aide', 'apropos'],
+    comportementRetour: 'Aucun bouton Retour fictif à la racine',
+    comportementFermer: 'N/A (racine)',
+  },
+  module: {
+    ecran: 'module',
+    role: 'module_principal',
+    titreDefaut: 'Module métier',
+    estSecondaire: false,
+    afficherBarreContextuelle: false,
+    afficherBarreInferieure: true,
+    afficherBoutonAccueil: true,
+    protectionSaisie: true,
+    barresRequises: ['superieure', 'inferieure'],
+    pointsEntree: ['barre_inferieure', 'menu_modules', 'menu_plus', 'accueil'],
+    destinationsSortie: ['formulaire', 'fiche', 'apercu_pdf', 'accueil', 'precedent'],
+    comportementRetour:
+      "Dépile l'historique réel ou ferme la sous-vue (formulaire/fiche/PDF) avec conservation du contexte",
+    comportementFermer: 'Ferme la sous-vue active sans perte silencieuse',
+  },
+  parametres: secondaire('parametres', 'Paramètres', {
+    pointsEntree: [...ENTREES_MENUS, 'barre_superieure'],
+    destinationsSortie: SORTIES_SECONDAIRES,
+    comportementRetour: "Dépile l'historique réel sans perte de contexte",
+  }),
+  equipe: secondaire('equipe', 'Équipe & Wi-Fi local', {
+    pointsEntree: ENTREES_MENUS,
+    destinationsSortie: SORTIES_SECONDAIRES,
+    comportementRetour: RETOUR_HISTORIQUE,
+  }),
+  journal: secondaire('journal', "Journal d'audit SHA-256", {
+    pointsEntree: ENTREES_MENUS,
+    destinationsSortie: SORTIES_SECONDAIRES,
+    comportementRetour: RETOUR_HISTORIQUE,
+  }),
+  formation: secondaire('formation', 'Formation hors ligne', {
+    pointsEntree: [...ENTREES_MENUS, 'module'],
+    destinationsSortie: [...SORTIES_SECONDAIRES, 'apercu_pdf'],
+    comportementRetour: RETOUR_HISTORIQUE,
+  }),
+  aide: secondaire('aide', 'Aide interactive', {
+    pointsEntree: [...ENTREES_MENUS, 'accueil'],
+    destinationsSortie: SORTIES_SECONDAIRES,
+    comportementRetour: RETOUR_HISTORIQUE,
+  }),
+  apropos: secondaire('apropos', 'À propos', {
+    pointsEntree: ENTREES_MENUS,
+    destinationsSortie: SORTIES_SECONDAIRES,
+    comportementRetour: RETOUR_HISTORIQUE,
+  }),
+};
