@@ -1,14 +1,28 @@
-// Entry of the UI: mounts the shell over the static loading notice of index.html.
+// Entry of the UI: builds the shell's controller with the real store, host and preferences, and
+// mounts its view over the static loading notice of index.html.
 import { render } from 'preact';
 import './ui/styles.css';
 import { Coquille } from './core/shell/Coquille';
-import { demarrerCoquille } from './core/shell/demarrage';
-import { hotePresent } from './platform/hostBridge';
+import { ControleurCoquille } from './core/shell/controleur';
+import { ouvrirMagasin } from './core/store/magasin';
+import { hotePresent, invoquerHote } from './platform/hostBridge';
+import { preferences } from './platform/preferences';
+import { uuidV4 } from './platform/random';
 
-const demarrer = () => demarrerCoquille({ hotePresent: () => hotePresent(), etapes: [] });
+const controleur = new ControleurCoquille({
+  ouvrirMagasin: () => ouvrirMagasin(),
+  hotePresent: () => hotePresent(),
+  lireSourceHote: hotePresent() ? () => invoquerHote<string>('lire_source_appareil', {}) : undefined,
+  etatServeurWifi: () => invoquerHote<unknown>('etat_serveur_wifi', {}),
+  // Collaborator devices arrive with the Wi-Fi sharing; until then every page is the main device.
+  estCollaborateur: () => false,
+  preferences: preferences(),
+  uuid: () => uuidV4(),
+  defilerEnHaut: () => window.scrollTo({ top: 0 }),
+});
 
 const racine = document.getElementById('talvik-racine');
 if (racine) {
   racine.replaceChildren();
-  render(<Coquille demarrer={demarrer} />, racine);
+  render(<Coquille controleur={controleur} />, racine);
 }

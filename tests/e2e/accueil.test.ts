@@ -18,11 +18,11 @@ const POLITIQUE_FENETRE = [
 ].join('; ');
 const DOSSIER_CAPTURES = 'test-output/screenshots';
 const MODULES = [
-  'Ordres de réparation & factures',
-  "Tarifs main-d'œuvre & forfaits",
-  'Stock huiles & pièces',
-  'Clients, taxis & véhicules',
-  'Caisse du garage',
+  'Réparations & Factures',
+  'Tarifs & Forfaits',
+  'Stocks & Pièces',
+  'Clients & Véhicules',
+  'Caisse & Résultat',
 ];
 
 describe('browser mode: start and home screen', { timeout: 120_000 }, () => {

@@ -1,10 +1,13 @@
 // @vitest-environment happy-dom
-// The shell renders the loading notice, then the dashboard or the start failure.
+// The shell's view: loading notice, then the dashboard from the catalogue; menu navigation; the
+// unsaved-changes dialog; the start failure.
 import { render } from 'preact';
 import { act } from 'preact/test-utils';
 import { afterEach, describe, expect, it } from 'vitest';
+import { creerMagasinMemoire } from '../../platform/magasinCles';
+import { magasinDeTest } from '../store/testMagasin';
 import { Coquille } from './Coquille';
-import type { EtatCoquille } from './demarrage';
+import { ControleurCoquille, type DependancesCoquille } from './controleur';
 
 let hote: HTMLElement;
 
@@ -13,52 +16,74 @@ afterEach(() => {
   hote.remove();
 });
 
-function monter(demarrer: () => Promise<EtatCoquille>) {
+function controleur(changement: Partial<DependancesCoquille> = {}) {
+  return new ControleurCoquille({
+    ouvrirMagasin: () => magasinDeTest(),
+    hotePresent: () => false,
+    estCollaborateur: () => false,
+    preferences: creerMagasinMemoire(),
+    uuid: () => '11111111-1111-4111-8111-111111111111',
+    ...changement,
+  });
+}
+
+async function monter(c: ControleurCoquille) {
   hote = document.createElement('div');
   document.body.append(hote);
-  act(() => render(<Coquille demarrer={demarrer} />, hote));
+  act(() => render(<Coquille controleur={c} />, hote));
 }
 
-/** A start the test finishes when it chooses. */
-function demarrageDiffere() {
-  let terminer!: (etat: EtatCoquille) => void;
-  const promesse = new Promise<EtatCoquille>((r) => (terminer = r));
-  return { demarrer: () => promesse, terminer: (etat: EtatCoquille) => act(async () => terminer(etat)) };
+/** Lets the start sequence (IndexedDB requests) run to its end. */
+async function attendre(condition: () => boolean) {
+  for (let i = 0; i < 200 && !condition(); i++) await act(() => new Promise((r) => setTimeout(r, 5)));
 }
+
+const bouton = (texte: string) =>
+  [...hote.querySelectorAll('button')].find((b) => b.textContent === texte || b.getAttribute('aria-label') === texte);
 
 describe('Coquille', () => {
-  it('shows the loading notice until the start is ready, then the dashboard', async () => {
-    const demarrage = demarrageDiffere();
-    monter(demarrage.demarrer);
+  it('shows the loading notice, then the dashboard with one card per module', async () => {
+    const c = controleur();
+    await monter(c);
     expect(hote.querySelector('[role="status"]')?.textContent).toBe('Chargement de TALVIK Garolan Pro...');
-    expect(hote.querySelector('h1')).toBeNull();
-
-    await demarrage.terminer({ etape: 'prete', mode: 'navigateur' });
-
-    expect(hote.textContent).not.toContain('Chargement');
-    expect(hote.querySelector('header')?.textContent).toBe('TALVIK Garolan Pro');
+    await attendre(() => c.etat.pret);
     expect(hote.querySelector('h1')?.textContent).toBe('Tableau de bord');
-    expect([...hote.querySelectorAll('h2')].map((h) => h.textContent)).toEqual([
-      'Ordres de réparation & factures',
-      "Tarifs main-d'œuvre & forfaits",
-      'Stock huiles & pièces',
-      'Clients, taxis & véhicules',
-      'Caisse du garage',
+    expect([...hote.querySelectorAll('.talvik-carte-module h2')].map((h) => h.textContent)).toEqual([
+      'Réparations & Factures',
+      'Tarifs & Forfaits',
+      'Stocks & Pièces',
+      'Clients & Véhicules',
+      'Caisse & Résultat',
     ]);
     expect(hote.querySelector('footer')?.textContent).toBe('Version 1.0.1');
   });
 
-  it('shows why the start failed, as an alert', async () => {
-    const demarrage = demarrageDiffere();
-    monter(demarrage.demarrer);
-    await demarrage.terminer({ etape: 'echec', message: 'Base locale indisponible' });
-    expect(hote.querySelector('[role="alert"]')?.textContent).toBe('Base locale indisponible');
-    expect(hote.querySelector('h1')).toBeNull();
+  it('navigates from the menu and back, and holds a navigation while a form is dirty', async () => {
+    const c = controleur();
+    await monter(c);
+    await attendre(() => c.etat.pret);
+    await act(() => bouton('Stocks & Pièces')!.click());
+    expect(hote.querySelector('.talvik-entete__titre')?.textContent).toBe(
+      'Stocks huiles moteur, filtres, bougies et pièces auto',
+    );
+    act(() => c.signalerEspaceModifie(true));
+    await act(() => bouton("Journal d'audit")!.click());
+    expect(hote.querySelector('[role="dialog"] h2')?.textContent).toBe('Modifications non enregistrées');
+    await act(() => bouton('Quitter sans enregistrer')!.click());
+    await attendre(() => hote.querySelector('h1')?.textContent === "Journal d'audit chaîné (SHA-256)");
+    expect(hote.querySelector('[role="dialog"]')).toBeNull();
+    await act(() => bouton('Retour')!.click());
+    expect(hote.querySelector('.talvik-entete__titre')?.textContent).toBe(
+      'Stocks huiles moteur, filtres, bougies et pièces auto',
+    );
   });
 
-  it('turns a start that rejects into a failure message', async () => {
-    monter(() => Promise.reject(new Error('inattendu')));
-    await act(async () => {});
-    expect(hote.querySelector('[role="alert"]')?.textContent).toContain('inattendu');
+  it('shows why the start failed instead of the frame', async () => {
+    const c = controleur({ ouvrirMagasin: () => Promise.reject(new Error('quota dépassé')) });
+    await monter(c);
+    await attendre(() => c.etat.echec !== null);
+    expect(hote.querySelector('[role="alert"]')?.textContent).toBe(
+      "TALVIK Garolan Pro n'a pas pu démarrer (base locale) : quota dépassé",
+    );
   });
 });

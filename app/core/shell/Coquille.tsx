@@ -1,46 +1,110 @@
-// The shell: shows the loading notice while the start sequence runs, then the frame and its screen.
+// The shell's view: the loading notice until the start is done, then the frame with the current
+// screen and, above it, the unsaved-changes dialog. State and rules live in the controller.
 import { useEffect, useState } from 'preact/hooks';
 import { Cadre } from '../frame/Cadre';
-import { MODULES_ACCUEIL } from '../frame/modulesAccueil';
+import { EcranModule } from '../frame/EcranModule';
+import { EcranParametres } from '../frame/EcranParametres';
 import { TableauDeBord } from '../frame/TableauDeBord';
-import { ETAT_CHARGEMENT, TEXTE_CHARGEMENT, type EtatCoquille } from './demarrage';
+import { EcranJournal } from '../../security/journal/EcranJournal';
+import { Bouton } from '../../ui/Bouton';
+import { Dialogue } from '../../ui/Dialogue';
+import { Notice } from '../../ui/Notice';
+import type { ControleurCoquille, EtatCoquille } from './controleur';
+import { TEXTE_CHARGEMENT } from './demarrage';
+import {
+  BOUTON_CONTINUER_SAISIE,
+  BOUTON_QUITTER_SANS_ENREGISTRER,
+  TEXTE_DIALOGUE_GARDE,
+  TITRE_DIALOGUE_GARDE,
+} from './navigation';
 
-export function VueChargement() {
-  return (
+export function VueChargement({ echec }: { echec?: string | null }) {
+  return echec ? (
+    <div class="talvik-chargement talvik-chargement--echec" role="alert">
+      <p class="talvik-chargement__texte">{echec}</p>
+    </div>
+  ) : (
     <div class="talvik-chargement" role="status" aria-live="polite">
       <p class="talvik-chargement__texte">{TEXTE_CHARGEMENT}</p>
     </div>
   );
 }
 
-export function Coquille({ demarrer }: { demarrer: () => Promise<EtatCoquille> }) {
-  const [etat, setEtat] = useState<EtatCoquille>(ETAT_CHARGEMENT);
-
-  useEffect(() => {
-    let actif = true;
-    void demarrer().then(
-      (suivant) => actif && setEtat(suivant),
-      (raison: unknown) => actif && setEtat({ etape: 'echec', message: String(raison) }),
-    );
-    return () => {
-      actif = false;
-    };
-  }, [demarrer]);
-
-  switch (etat.etape) {
-    case 'chargement':
-      return <VueChargement />;
-    case 'echec':
+function EcranCourant({ etat, c }: { etat: EtatCoquille; c: ControleurCoquille }) {
+  const { navigation } = etat;
+  switch (navigation.ecran) {
+    case 'module':
+      return <EcranModule moduleId={navigation.moduleCourant} compte={etat.comptesModules[navigation.moduleCourant] ?? 0} />;
+    case 'parametres':
       return (
-        <div class="talvik-chargement talvik-chargement--echec" role="alert">
-          <p class="talvik-chargement__texte">{etat.message}</p>
-        </div>
+        <EcranParametres
+          occupe={etat.occupe}
+          surGenerer={() => void c.genererExemples()}
+          surEffacer={() => void c.effacerExemples()}
+        />
       );
-    case 'prete':
+    case 'journal':
       return (
-        <Cadre>
-          <TableauDeBord modules={MODULES_ACCUEIL} />
-        </Cadre>
+        <EcranJournal
+          entrees={etat.journal}
+          verification={etat.verificationJournal}
+          occupe={etat.occupe}
+          surVerifier={() => void c.verifierJournal()}
+        />
+      );
+    default:
+      return (
+        <TableauDeBord
+          comptes={etat.comptesModules}
+          identifiantAppareil={etat.identifiantAppareil}
+          surModule={(id) => void c.ouvrirModule(id)}
+        />
       );
   }
+}
+
+export function Coquille({ controleur }: { controleur: ControleurCoquille }) {
+  const [etat, setEtat] = useState<EtatCoquille>(controleur.etat);
+
+  useEffect(() => {
+    const desabonner = controleur.abonner(setEtat);
+    if (!controleur.etat.pret && !controleur.etat.echec) void controleur.demarrer();
+    return desabonner;
+  }, [controleur]);
+
+  if (!etat.pret) return <VueChargement echec={etat.echec} />;
+  const c = controleur;
+  return (
+    <>
+      <Cadre
+        navigation={etat.navigation}
+        droits={etat.droits}
+        modeCollaborateur={etat.modeCollaborateur}
+        surRetour={() => void c.retour()}
+        surAccueil={() => void c.ouvrirEcran('accueil', true)}
+        surModule={(id) => void c.ouvrirModule(id)}
+        surEcran={(ecran) => void c.ouvrirEcran(ecran)}
+      >
+        {etat.notice && <Notice texte={etat.notice.texte} erreur={etat.notice.erreur} />}
+        <EcranCourant etat={etat} c={c} />
+      </Cadre>
+      {etat.navigation.dialogueGardeOuvert && (
+        <Dialogue
+          titre={TITRE_DIALOGUE_GARDE}
+          actions={
+            <>
+              <Bouton genre="principal" onClick={() => c.continuerSaisie()}>
+                {BOUTON_CONTINUER_SAISIE}
+              </Bouton>
+              <Bouton genre="danger" onClick={() => void c.quitterSansEnregistrer()}>
+                {BOUTON_QUITTER_SANS_ENREGISTRER}
+              </Bouton>
+            </>
+          }
+        >
+          {TEXTE_DIALOGUE_GARDE}
+        </Dialogue>
+      )}
+    </>
+  );
 }

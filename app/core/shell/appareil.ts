@@ -3,11 +3,12 @@
 // preferences, so it stays the same from one run to the next.
 import type { MagasinCles } from '../../platform/magasinCles';
 import { sha256Hex } from '../../security/journal/sha256';
+import { IDENTIFIANT_PAQUET } from '../catalogue/identite';
 
 export const CLE_IDENTIFIANT_APPAREIL = 'talvik-device-id';
 /** What the host answers when it cannot read the machine identifier. */
 export const SOURCE_APPAREIL_INCONNUE = 'POSTE-LOCAL-FALLBACK';
-const SUFFIXE_APPLICATION = '|com.talvik.garolan_auto';
+const SUFFIXE_APPLICATION = `|${IDENTIFIANT_PAQUET}`;
 
 export interface DependancesAppareil {
   /** Asks the host for `lire_source_appareil`; absent without a host (browser mode). */

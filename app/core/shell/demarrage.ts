@@ -1,38 +1,83 @@
-// Start sequence of the shell: runs the start steps in order, then says which mode the UI runs in.
-// A failed step becomes a message on screen, never an uncaught error.
+// Start sequence of the shell: opens the local store and reads what the first screen needs, in
+// order. A failed step becomes a message on screen, never an uncaught error.
 import { NOM_APPLICATION } from '../catalogue/identite';
+import { TABLE_COMPTES } from '../store/schema';
+import { lireMeta, lireParametre } from '../store/acces';
+import type { Magasin } from '../store/magasin';
+import { calculerIdentifiantCourtAppareil, type DependancesAppareil } from './appareil';
+import { compterModules, type ComptesModules } from './comptesModules';
 
 export const TEXTE_CHARGEMENT = `Chargement de ${NOM_APPLICATION}...`;
+export const CLE_INVITATIONS = 'invitations_equipe';
 
-/** `principal`: the desktop window with its host; `navigateur`: the same device in a browser tab. */
-export type ModeApplication = 'principal' | 'navigateur';
+export interface DependancesDemarrage extends DependancesAppareil {
+  ouvrirMagasin(): Promise<Magasin>;
+  hotePresent(): boolean;
+  /** The Wi-Fi server's status, asked of the host on the main device. */
+  etatServeurWifi?: (() => Promise<unknown>) | undefined;
+  /** Whether this page was served to a collaborator by the main device's Wi-Fi server. */
+  estCollaborateur(): boolean;
+}
 
-export type EtatCoquille =
-  | { etape: 'chargement' }
-  | { etape: 'prete'; mode: ModeApplication }
-  | { etape: 'echec'; message: string };
+export interface DonneesDemarrage {
+  magasin: Magasin;
+  modeCollaborateur: boolean;
+  comptes: readonly unknown[];
+  structure: unknown;
+  invitations: unknown;
+  identifiantAppareil: string;
+  etatWifi: unknown;
+  comptesModules: ComptesModules;
+}
 
-export const ETAT_CHARGEMENT: EtatCoquille = { etape: 'chargement' };
+export type ResultatDemarrage =
+  | { ok: true; donnees: DonneesDemarrage }
+  | { ok: false; message: string };
 
-export interface EtapeDemarrage {
+interface Etape<T> {
   /** Said in the failure message, so a person can tell support what did not start. */
   nom: string;
-  executer(): Promise<void>;
+  executer(): Promise<T>;
 }
 
-export interface DependancesDemarrage {
-  hotePresent(): boolean;
-  etapes: readonly EtapeDemarrage[];
-}
-
-export async function demarrerCoquille(deps: DependancesDemarrage): Promise<EtatCoquille> {
-  for (const etape of deps.etapes) {
-    try {
-      await etape.executer();
-    } catch (raison) {
-      const detail = raison instanceof Error ? raison.message : String(raison);
-      return { etape: 'echec', message: `${NOM_APPLICATION} n'a pas pu démarrer (${etape.nom}) : ${detail}` };
-    }
+async function etape<T>(e: Etape<T>): Promise<T> {
+  try {
+    return await e.executer();
+  } catch (raison) {
+    const detail = raison instanceof Error ? raison.message : String(raison);
+    throw new Error(`${NOM_APPLICATION} n'a pas pu démarrer (${e.nom}) : ${detail}`);
   }
-  return { etape: 'prete', mode: deps.hotePresent() ? 'principal' : 'navigateur' };
+}
+
+export async function demarrer(deps: DependancesDemarrage): Promise<ResultatDemarrage> {
+  try {
+    const modeCollaborateur = deps.estCollaborateur();
+    const magasin = await etape({ nom: 'base locale', executer: () => deps.ouvrirMagasin() });
+    const comptes = await etape({
+      nom: 'comptes',
+      executer: () => magasin.base.getAll(TABLE_COMPTES),
+    });
+    const structure = await etape({ nom: 'paramètres', executer: () => lireParametre(magasin, 'structure') });
+    const invitations = await etape({ nom: 'invitations', executer: () => lireMeta(magasin, CLE_INVITATIONS) });
+    const identifiantAppareil = await calculerIdentifiantCourtAppareil(deps);
+    // The status only informs the team screen: a host without the Wi-Fi commands is no failure.
+    const etatWifi =
+      deps.hotePresent() && deps.etatServeurWifi ? await deps.etatServeurWifi().catch(() => null) : null;
+    const comptesModules = await etape({ nom: 'comptage', executer: () => compterModules(magasin) });
+    return {
+      ok: true,
+      donnees: {
+        magasin,
+        modeCollaborateur,
+        comptes,
+        structure,
+        invitations,
+        identifiantAppareil,
+        etatWifi,
+        comptesModules,
+      },
+    };
+  } catch (raison) {
+    return { ok: false, message: raison instanceof Error ? raison.message : String(raison) };
+  }
 }

@@ -1,0 +1,88 @@
+// The shell end to end on a fake store: start, counts, samples, journal screen, start failure.
+import { describe, expect, test } from 'vitest';
+import { creerMagasinMemoire } from '../../platform/magasinCles';
+import { sauvegarderEnregistrement } from '../store/enregistrements';
+import { magasinDeTest } from '../store/testMagasin';
+import { ControleurCoquille, type DependancesCoquille } from './controleur';
+
+function dependances(changement: Partial<DependancesCoquille> = {}): DependancesCoquille {
+  return {
+    ouvrirMagasin: () => magasinDeTest(),
+    hotePresent: () => false,
+    estCollaborateur: () => false,
+    preferences: creerMagasinMemoire(),
+    uuid: () => '11111111-1111-4111-8111-111111111111',
+    ...changement,
+  };
+}
+
+async function demarre(changement: Partial<DependancesCoquille> = {}) {
+  const controleur = new ControleurCoquille(dependances(changement));
+  await controleur.demarrer();
+  return controleur;
+}
+
+describe('ControleurCoquille', () => {
+  test('démarre sur l’accueil avec des comptes à zéro et l’identifiant de l’appareil', async () => {
+    const c = await demarre({ lireSourceHote: async () => '  abc  ', hotePresent: () => true });
+    expect(c.etat).toMatchObject({
+      pret: true,
+      echec: null,
+      comptesModules: { module1: 0, module2: 0, module3: 0, module4: 0, module5: 0 },
+      // printf '%s' 'abc|com.talvik.garolan_auto' | sha256sum
+      identifiantAppareil: 'GRL-DEC9AAF6',
+    });
+    expect(c.etat.navigation.ecran).toBe('accueil');
+  });
+
+  test('un échec au démarrage devient un message', async () => {
+    const c = await demarre({ ouvrirMagasin: () => Promise.reject(new Error('disque plein')) });
+    expect(c.etat.pret).toBe(false);
+    expect(c.etat.echec).toBe("TALVIK Garolan Pro n'a pas pu démarrer (base locale) : disque plein");
+  });
+
+  test('exemples : comptes mis à jour et messages ; les fiches de formation ne comptent pas', async () => {
+    let magasin: Awaited<ReturnType<typeof magasinDeTest>> | undefined;
+    const c = await demarre({
+      ouvrirMagasin: async () => (magasin = await magasinDeTest()),
+    });
+    await c.genererExemples();
+    expect(c.etat.notice).toEqual({ texte: '15 exemples créés.', erreur: false });
+    expect(c.etat.comptesModules).toEqual({ module1: 3, module2: 3, module3: 3, module4: 3, module5: 3 });
+
+    await sauvegarderEnregistrement(magasin!, 'caisse_garage', { id: 'f1' }, 'u', true);
+    await c.rafraichirComptes();
+    expect(c.etat.comptesModules.module5).toBe(3);
+
+    await c.effacerExemples();
+    expect(c.etat.notice?.texte).toBe('15 exemples supprimés (vos fiches réelles sont préservées).');
+    expect(c.etat.comptesModules.module1).toBe(0);
+  });
+
+  test('le journal se charge à l’arrivée et la vérification garde son message', async () => {
+    const c = await demarre();
+    await c.genererExemples();
+    await c.ouvrirEcran('journal');
+    expect(c.etat.navigation.ecran).toBe('journal');
+    expect(c.etat.journal.map((e) => e.action)).toEqual(['GENERATION_EXEMPLES']);
+    await c.verifierJournal();
+    expect(c.etat.verificationJournal).toBe('Chaîne SHA-256 intacte (1 entrées).');
+    expect(c.etat.notice).toBeNull();
+
+    await c.retour();
+    expect(c.etat.navigation.ecran).toBe('accueil');
+  });
+
+  test('un formulaire modifié retient la navigation jusqu’à la réponse', async () => {
+    const c = await demarre();
+    await c.ouvrirModule('module2');
+    c.signalerEspaceModifie(true);
+    await c.ouvrirEcran('journal');
+    expect(c.etat.navigation).toMatchObject({ ecran: 'module', dialogueGardeOuvert: true });
+    c.continuerSaisie();
+    expect(c.etat.navigation).toMatchObject({ ecran: 'module', dialogueGardeOuvert: false, espaceModifie: true });
+    await c.ouvrirEcran('journal');
+    await c.quitterSansEnregistrer();
+    expect(c.etat.navigation).toMatchObject({ ecran: 'journal', espaceModifie: false });
+  });
+});

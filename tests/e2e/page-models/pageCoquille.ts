@@ -1,0 +1,40 @@
+// Page model of the shell once started: menu, header, dashboard counts, settings and journal.
+import type { Locator, Page } from 'playwright-core';
+
+export class PageCoquille {
+  constructor(readonly page: Page) {}
+
+  titreEntete(): Locator {
+    return this.page.locator('.talvik-entete__titre');
+  }
+
+  entreeMenu(libelle: string): Locator {
+    return this.page.locator('nav.talvik-menu').getByRole('button', { name: libelle, exact: true });
+  }
+
+  bouton(libelle: string): Locator {
+    return this.page.getByRole('button', { name: libelle, exact: true });
+  }
+
+  notice(): Locator {
+    return this.page.locator('.talvik-notice');
+  }
+
+  async comptesModules(): Promise<Record<string, string>> {
+    return this.page.locator('.talvik-carte-module__compte').evaluateAll((noeuds) =>
+      Object.fromEntries(noeuds.map((n) => [n.getAttribute('data-module') ?? '', n.textContent ?? ''])),
+    );
+  }
+
+  total(): Locator {
+    return this.page.locator('[data-total]');
+  }
+
+  lignesJournal(): Locator {
+    return this.page.locator('table.talvik-table tbody tr');
+  }
+
+  infoVerification(): Locator {
+    return this.page.locator('.talvik-info');
+  }
+}
