@@ -10,6 +10,7 @@ import {
   supprimerEnregistrements,
 } from '../../app/core/store/enregistrements';
 import { ouvrirMagasin, type Magasin } from '../../app/core/store/magasin';
+import type { BancMagasin } from './bancTypes';
 import { GENESE, empreinte, verifierChaineJournal, verifierEntrees, type EntreeJournal } from '../../app/security/journal/journal';
 
 const module1 = CATALOGUE[0];
@@ -105,9 +106,5 @@ export async function journal(n: number) {
   return { n, verification, lecture, hachage, resultat };
 }
 
-declare global {
-  interface Window {
-    bancMagasin: { enregistrements: typeof enregistrements; chargement: typeof chargement; journal: typeof journal };
-  }
-}
-window.bancMagasin = { enregistrements, chargement, journal };
+const banc: BancMagasin = { enregistrements, chargement, journal };
+(window as unknown as { bancMagasin: BancMagasin }).bancMagasin = banc;
