@@ -18,8 +18,10 @@ import {
   continuerSaisie,
   creerEtatNavigation,
   demandeRetour,
+  entrainerSurFormulaire,
   ouvrirEcran,
   ouvrirModule,
+  quitterModeFormation,
   quitterSansEnregistrer,
   signalerEspaceModifie,
   signalerVueEspace,
@@ -172,6 +174,15 @@ export class ControleurCoquille {
 
   signalerVueEspace(vue: VueEspace): void {
     this.modifier({ navigation: signalerVueEspace(this.m_etat.navigation, vue) });
+  }
+
+  /** The workspace's "train on this form": practice records only, on that form's module. */
+  entrainerSurFormulaire(moduleId: string): void {
+    this.modifier({ navigation: entrainerSurFormulaire(this.m_etat.navigation, moduleId) });
+  }
+
+  quitterModeFormation(): void {
+    this.modifier({ navigation: quitterModeFormation(this.m_etat.navigation) });
   }
 
   // --- data ---
