@@ -19,6 +19,7 @@
 
 #include "commands/commands.hpp"
 #include "commands/native.hpp"
+#include "test_files.hpp"
 
 namespace garolan::commands {
 namespace {
@@ -31,21 +32,9 @@ using Variables = std::map<std::string, std::string, std::less<>>;
 constexpr const char *refusal = "Lien refusé : seule l'ouverture volontaire des liens WhatsApp et "
                                 "des pages officielles TALVIK est autorisée.";
 
-std::string read_file(const fs::path &file) {
-  std::ifstream stream(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(stream), {});
-}
-
-void write_plain(const fs::path &file, std::string_view text) {
-  std::ofstream(file, std::ios::binary) << text;
-}
-
-std::set<std::string> names_in(const fs::path &folder) {
-  std::set<std::string> names;
-  for (const auto &entry : fs::directory_iterator(folder))
-    names.insert(entry.path().filename().string());
-  return names;
-}
+using test_files::names_in;
+using test_files::read_file;
+using test_files::write_plain;
 
 // Writes its arguments, one per line, and publishes them with one rename.
 constexpr const char *recorder_script = R"(#!/bin/sh

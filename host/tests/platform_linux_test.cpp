@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include "platform/platform.hpp"
+#include "test_files.hpp"
 
 namespace garolan::platform {
 namespace {
@@ -31,21 +32,9 @@ using namespace std::chrono_literals;
 
 std::string error_text(int code) { return std::generic_category().message(code); }
 
-std::string read_file(const fs::path &file) {
-  std::ifstream stream(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(stream), {});
-}
-
-void write_plain(const fs::path &file, std::string_view text) {
-  std::ofstream(file, std::ios::binary) << text;
-}
-
-std::set<std::string> names_in(const fs::path &folder) {
-  std::set<std::string> names;
-  for (const auto &entry : fs::directory_iterator(folder))
-    names.insert(entry.path().filename().string());
-  return names;
-}
+using test_files::names_in;
+using test_files::read_file;
+using test_files::write_plain;
 
 class PlatformFolder : public testing::Test {
 protected:

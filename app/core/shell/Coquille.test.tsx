@@ -4,10 +4,9 @@
 import { render } from 'preact';
 import { act } from 'preact/test-utils';
 import { afterEach, describe, expect, it } from 'vitest';
-import { creerMagasinMemoire } from '../../platform/magasinCles';
-import { magasinDeTest } from '../store/testMagasin';
 import { Coquille } from './Coquille';
 import { ControleurCoquille, type DependancesCoquille } from './controleur';
+import { dependancesDeTest } from './testCoquille';
 
 let hote: HTMLElement;
 
@@ -17,14 +16,7 @@ afterEach(() => {
 });
 
 function controleur(changement: Partial<DependancesCoquille> = {}) {
-  return new ControleurCoquille({
-    ouvrirMagasin: () => magasinDeTest(),
-    hotePresent: () => false,
-    estCollaborateur: () => false,
-    preferences: creerMagasinMemoire(),
-    uuid: () => '11111111-1111-4111-8111-111111111111',
-    ...changement,
-  });
+  return new ControleurCoquille(dependancesDeTest(changement));
 }
 
 async function monter(c: ControleurCoquille) {

@@ -1,23 +1,12 @@
 // The shell end to end on a fake store: start, counts, samples, journal screen, start failure.
 import { describe, expect, test } from 'vitest';
-import { creerMagasinMemoire } from '../../platform/magasinCles';
 import { sauvegarderEnregistrement } from '../store/enregistrements';
 import { magasinDeTest } from '../store/testMagasin';
 import { ControleurCoquille, type DependancesCoquille } from './controleur';
-
-function dependances(changement: Partial<DependancesCoquille> = {}): DependancesCoquille {
-  return {
-    ouvrirMagasin: () => magasinDeTest(),
-    hotePresent: () => false,
-    estCollaborateur: () => false,
-    preferences: creerMagasinMemoire(),
-    uuid: () => '11111111-1111-4111-8111-111111111111',
-    ...changement,
-  };
-}
+import { dependancesDeTest } from './testCoquille';
 
 async function demarre(changement: Partial<DependancesCoquille> = {}) {
-  const controleur = new ControleurCoquille(dependances(changement));
+  const controleur = new ControleurCoquille(dependancesDeTest(changement));
   await controleur.demarrer();
   return controleur;
 }

@@ -3,7 +3,7 @@
 // merging received tombstones.
 import type { EnregistrementMetier } from '../catalogue/types';
 import { dansTransaction, type Magasin } from './magasin';
-import { TABLE_META, TABLE_PARAMETRES, estTableMetier } from './schema';
+import { TABLE_META, TABLE_PARAMETRES, exigerTableMetier } from './schema';
 import { ajouterTombstones, lireTombstonesDans, ecrireTombstonesDans, type Tombstone } from './tombstones';
 
 interface CleValeur {
@@ -28,17 +28,13 @@ export async function ecrireMeta(magasin: Magasin, cle: string, valeur: unknown)
   await magasin.base.put(TABLE_META, { cle, valeur });
 }
 
-function verifierTable(table: string): void {
-  if (!estTableMetier(table)) throw new Error(`Table inconnue : ${table}`);
-}
-
 /** Records stored exactly as given, envelope included, in one transaction. */
 export async function placerEnregistrements(
   magasin: Magasin,
   table: string,
   enregistrements: readonly EnregistrementMetier[],
 ): Promise<void> {
-  verifierTable(table);
+  exigerTableMetier(table);
   await dansTransaction(magasin, [table], async (tx) => {
     await Promise.all(enregistrements.map((e) => tx.objectStore(table).put(e)));
   });
@@ -50,7 +46,7 @@ export async function remplacerTable(
   table: string,
   enregistrements: readonly EnregistrementMetier[],
 ): Promise<void> {
-  verifierTable(table);
+  exigerTableMetier(table);
   await dansTransaction(magasin, [table], async (tx) => {
     const store = tx.objectStore(table);
     await store.clear();

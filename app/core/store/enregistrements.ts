@@ -4,7 +4,7 @@
 import type { EnregistrementMetier } from '../catalogue/types';
 import { ajouterEntreeJournalDans } from '../../security/journal/journal';
 import { dansTransaction, instant, type Magasin } from './magasin';
-import { TABLE_JOURNAL, TABLE_META, estTableMetier } from './schema';
+import { TABLE_JOURNAL, TABLE_META, exigerTableMetier } from './schema';
 import {
   ajouterTombstones,
   ecrireTombstonesDans,
@@ -15,12 +15,8 @@ import {
   type Tombstone,
 } from './tombstones';
 
-function verifierTable(table: string): void {
-  if (!estTableMetier(table)) throw new Error(`Table inconnue : ${table}`);
-}
-
 export async function lireTous(magasin: Magasin, table: string): Promise<EnregistrementMetier[]> {
-  verifierTable(table);
+  exigerTableMetier(table);
   return (await magasin.base.getAll(table)) as EnregistrementMetier[];
 }
 
@@ -29,12 +25,12 @@ export async function lireUn(
   table: string,
   id: string,
 ): Promise<EnregistrementMetier | undefined> {
-  verifierTable(table);
+  exigerTableMetier(table);
   return (await magasin.base.get(table, id)) as EnregistrementMetier | undefined;
 }
 
 export async function compter(magasin: Magasin, table: string): Promise<number> {
-  verifierTable(table);
+  exigerTableMetier(table);
   return magasin.base.count(table);
 }
 
@@ -62,7 +58,7 @@ export async function sauvegarderEnregistrement(
   utilisateur: string,
   formation = false,
 ): Promise<EnregistrementMetier> {
-  verifierTable(table);
+  exigerTableMetier(table);
   const maintenant = instant(magasin);
   const id = texteOuVide(donnees.id) || magasin.uuid();
   const op = texteOuVide(donnees.op_uuid) || magasin.uuid();
@@ -105,7 +101,7 @@ export async function supprimerEnregistrements(
   ids: readonly string[],
   utilisateur: string,
 ): Promise<number> {
-  verifierTable(table);
+  exigerTableMetier(table);
   if (ids.length === 0) return 0;
   const maintenant = instant(magasin);
   return dansTransaction(magasin, [table, TABLE_JOURNAL, TABLE_META], async (tx) => {

@@ -43,3 +43,8 @@ export const TABLES_METIER: readonly string[] = TABLES_MODULES.map((t) => t.nom)
 export function estTableMetier(table: string): boolean {
   return TABLES_METIER.includes(table);
 }
+
+/** Business record operations refuse other tables: a typo must not write into the journal. */
+export function exigerTableMetier(table: string): void {
+  if (!estTableMetier(table)) throw new Error(`Table inconnue : ${table}`);
+}
