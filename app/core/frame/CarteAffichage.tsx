@@ -1,0 +1,71 @@
+// The settings card "Affichage des formulaires, sauvegardes chiffrées et exemples": the two form
+// display sliders with their live preview, the reset, and the sample-data buttons.
+import { Bouton } from '../../ui/Bouton';
+import { Carte } from '../../ui/Carte';
+import {
+  BORNES_ESPACEMENT,
+  BORNES_HAUTEUR,
+  textesCarteAffichage,
+  type ValeursAffichage,
+} from './preferencesAffichage';
+import './carteAffichage.css';
+
+export interface ProprietesCarteAffichage {
+  valeurs: ValeursAffichage;
+  telephone: boolean;
+  occupe: boolean;
+  surAffichage: (valeurs: ValeursAffichage) => void;
+  surRetablir: () => void;
+  surGenerer: () => void;
+  surEffacer: () => void;
+}
+
+export function CarteAffichage(p: ProprietesCarteAffichage) {
+  const textes = textesCarteAffichage(p.valeurs, p.telephone);
+  const reglages = [
+    { cle: 'hauteurChampPx', libelle: textes.hauteur, bornes: BORNES_HAUTEUR },
+    { cle: 'espacementLibellePx', libelle: textes.espacement, bornes: BORNES_ESPACEMENT },
+  ] as const;
+
+  return (
+    <Carte classe="talvik-affichage">
+      <h2 class="talvik-carte__titre">
+        Affichage des formulaires, sauvegardes chiffrées et exemples
+      </h2>
+      <div class="talvik-affichage__reglages">
+        {reglages.map(({ cle, libelle, bornes }) => (
+          <label key={cle} class="talvik-affichage__reglage">
+            <span>{libelle}</span>
+            <input
+              type="range"
+              min={bornes.min}
+              max={bornes.max}
+              step={1}
+              value={p.valeurs[cle]}
+              // "input", not "change": the fields follow the thumb while it moves.
+              onInput={(e) => p.surAffichage({ ...p.valeurs, [cle]: Number(e.currentTarget.value) })}
+            />
+          </label>
+        ))}
+      </div>
+      <div class="talvik-affichage__apercu">
+        <p class="talvik-affichage__apercu-titre">Aperçu immédiat (mémorisé pour votre compte)</p>
+        <label class="talvik-affichage__champ">
+          <span class="talvik-affichage__libelle">Exemple de libellé</span>
+          <input class="talvik-affichage__saisie" type="text" readOnly value={textes.exemple} />
+        </label>
+      </div>
+      <div class="talvik-actions">
+        <Bouton onClick={p.surRetablir} desactive={p.occupe}>
+          {textes.retablir}
+        </Bouton>
+        <Bouton genre="principal" icone="ajouter" onClick={p.surGenerer} desactive={p.occupe}>
+          Générer des exemples
+        </Bouton>
+        <Bouton genre="danger" icone="corbeille" onClick={p.surEffacer} desactive={p.occupe}>
+          Effacer les exemples
+        </Bouton>
+      </div>
+    </Carte>
+  );
+}
