@@ -1,13 +1,16 @@
-// Entry of the UI: builds the shell's controller with the real store, host and preferences, and
-// mounts its view over the static loading notice of index.html.
+// Entry of the UI: builds the shell's controller with the real store, host and preferences, keeps
+// the layout measured, and mounts the view over the static loading notice of index.html.
 import { render } from 'preact';
 import './ui/styles.css';
 import { Coquille } from './core/shell/Coquille';
 import { ControleurCoquille } from './core/shell/controleur';
+import { observerDisposition } from './core/frame/disposition';
 import { ouvrirMagasin } from './core/store/magasin';
 import { hotePresent, invoquerHote } from './platform/hostBridge';
 import { preferences } from './platform/preferences';
 import { uuidV4 } from './platform/random';
+
+const racineDocument = document.documentElement;
 
 const controleur = new ControleurCoquille({
   ouvrirMagasin: () => ouvrirMagasin(),
@@ -19,7 +22,13 @@ const controleur = new ControleurCoquille({
   preferences: preferences(),
   uuid: () => uuidV4(),
   defilerEnHaut: () => window.scrollTo({ top: 0 }),
+  appliquerTheme: (theme) => racineDocument.setAttribute('data-talvik-theme', theme),
+  appliquerAffichage: (variables) => {
+    for (const [nom, valeur] of Object.entries(variables)) racineDocument.style.setProperty(nom, valeur);
+  },
 });
+
+observerDisposition(window, (mesures) => controleur.majDisposition(mesures));
 
 const racine = document.getElementById('talvik-racine');
 if (racine) {

@@ -1,17 +1,13 @@
 // One icon of the app's set, tinted with the surrounding text colour through a CSS mask, so a single
 // SVG file serves every theme and state.
 import type { CSSProperties } from 'preact';
-import { NOMS_ICONES, type NomIcone } from './nomsIcones';
+import type { NomIcone } from './nomsIcones';
+export { estNomIcone } from './icones';
 
 export interface ProprietesIcone {
   nom: NomIcone;
   /** Spoken name; without it the icon is decoration and hidden from assistive technology. */
   libelle?: string;
-}
-
-/** Catalogue data names icons as plain text; this tells whether the set has one by that name. */
-export function estNomIcone(nom: string): nom is NomIcone {
-  return (NOMS_ICONES as readonly string[]).includes(nom);
 }
 
 export function urlIcone(nom: NomIcone): string {

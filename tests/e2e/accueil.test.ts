@@ -18,12 +18,13 @@ const POLITIQUE_FENETRE = [
 ].join('; ');
 const DOSSIER_CAPTURES = 'test-output/screenshots';
 const MODULES = [
-  'Réparations & Factures',
-  'Tarifs & Forfaits',
-  'Stocks & Pièces',
-  'Clients & Véhicules',
-  'Caisse & Résultat',
+  'Factures réparations, pannes véhicules et encaissements',
+  "Grille tarifs main-d'œuvre, vidanges et forfaits garage",
+  'Stocks huiles moteur, filtres, bougies et pièces auto',
+  'Carnet clients particuliers, taxis, motos et véhicules',
+  'Caisse garage, achats pièces, apprentis et bénéfice',
 ];
+const MODULES_COURTS = ['Réparations & Factures', 'Tarifs & Forfaits', 'Stocks & Pièces', 'Clients & Véhicules', 'Caisse & Résultat'];
 
 describe('browser mode: start and home screen', { timeout: 120_000 }, () => {
   let serveur: ModeNavigateur;
@@ -68,7 +69,6 @@ describe('browser mode: start and home screen', { timeout: 120_000 }, () => {
     assert.equal((await accueil.titreEntete().innerText()).trim(), 'TALVIK Garolan Pro');
     assert.equal(await accueil.logoEntete().evaluate((img: HTMLImageElement) => img.complete && img.naturalWidth > 0), true);
     assert.deepEqual(await accueil.libellesModules(), MODULES);
-    assert.equal((await accueil.pied().innerText()).trim(), 'Version 1.0.1');
   });
 
   it('names the page in French with the accent theme colour', async () => {
@@ -141,30 +141,58 @@ describe('browser mode: start and home screen', { timeout: 120_000 }, () => {
     assert.deepEqual(surveillance.erreursConsole, []);
   });
 
-  it('lays out the home screen at phone, tablet and wide sizes', async () => {
+  it('lays out the frame and dashboard at phone, tablet and wide sizes, light and dark', async () => {
     await mkdir(DOSSIER_CAPTURES, { recursive: true });
     const tailles = [
       ['telephone', 390, 844],
       ['tablette', 800, 1000],
       ['large', 1366, 900],
     ] as const;
-    for (const [nom, width, height] of tailles) {
-      const { page, accueil, surveillance } = await nouvellePage({ width, height });
-      await accueil.ouvrir();
-      await page.waitForLoadState('networkidle');
-      assert.equal(await accueil.deborde(), false, `${nom} : défilement horizontal`);
-      for (const carte of await accueil.cartesModules().all()) {
-        const boite = await carte.boundingBox();
-        assert.ok(boite && boite.x >= 0 && boite.x + boite.width <= width, `${nom} : carte hors de l'écran`);
+    for (const theme of ['clair', 'sombre'] as const) {
+      for (const [nom, width, height] of tailles) {
+        const { page, accueil, surveillance } = await nouvellePage({ width, height });
+        await page.addInitScript((t) => localStorage.setItem('talvik-theme', t), theme);
+        await accueil.ouvrir();
+        await page.waitForLoadState('networkidle');
+        assert.equal(await page.locator('html').getAttribute('data-talvik-theme'), theme);
+        assert.equal(await accueil.deborde(), false, `${nom} : défilement horizontal`);
+        assert.deepEqual(await accueil.libellesModules(), nom === 'telephone' ? MODULES_COURTS : MODULES);
+        // Each layout has its own way around: bottom bar on a phone, side bar (narrow or wide) elsewhere.
+        assert.equal(await page.locator('nav.talvik-inferieure').count(), nom === 'telephone' ? 1 : 0, nom);
+        const laterale = page.locator('nav.talvik-laterale');
+        if (nom === 'telephone') assert.equal(await laterale.count(), 0);
+        else assert.equal(Math.round((await laterale.boundingBox())!.width), nom === 'tablette' ? 80 : 248);
+        assert.equal(await page.locator('html').evaluate((h) => h.classList.contains('talvik-apk-phone')), nom === 'telephone');
+        for (const acces of await page.locator('.talvik-acces').all()) {
+          const boite = await acces.boundingBox();
+          assert.ok(boite && boite.x >= 0 && boite.x + boite.width <= width, `${nom} : accès hors de l'écran`);
+        }
+        // The module icons are CSS masks: a wrong URL shows nothing and raises no console error.
+        const icones = await page.locator('.talvik-acces .talvik-icone').evaluateAll((elements) =>
+          elements.map((e) => `/icones/${(e as HTMLElement).dataset['icone']}.svg`),
+        );
+        assert.equal(icones.length, MODULES.length);
+        for (const icone of icones) assert.ok(surveillance.chargees.has(icone), `${nom} : ${icone} non chargée`);
+        await page.screenshot({ path: `${DOSSIER_CAPTURES}/accueil-${theme}-${nom}-${width}x${height}.png`, fullPage: true });
+        if (nom !== 'large') {
+          await page.getByRole('button', { name: nom === 'telephone' ? 'Plus' : 'Menu principal', exact: true }).click();
+          await page.locator('nav.talvik-tiroir').waitFor();
+          await page.screenshot({ path: `${DOSSIER_CAPTURES}/tiroir-${theme}-${nom}-${width}x${height}.png` });
+        }
+        assert.deepEqual(surveillance.reponsesEnEchec, [], nom);
+        assert.deepEqual(surveillance.erreursConsole, [], nom);
       }
-      // The module icons are CSS masks: a wrong URL shows nothing and raises no console error.
-      const icones = await page.locator('.talvik-carte .talvik-icone').evaluateAll((elements) =>
-        elements.map((e) => `/icones/${(e as HTMLElement).dataset['icone']}.svg`),
-      );
-      assert.equal(icones.length, MODULES.length);
-      for (const icone of icones) assert.ok(surveillance.chargees.has(icone), `${nom} : ${icone} non chargée`);
-      await page.screenshot({ path: `${DOSSIER_CAPTURES}/accueil-${nom}-${width}x${height}.png`, fullPage: true });
-      assert.deepEqual(surveillance.reponsesEnEchec, [], nom);
     }
+  });
+
+  it('keeps the chosen theme across a reload', async () => {
+    const { page, accueil } = await nouvellePage();
+    await accueil.ouvrir();
+    assert.equal(await page.locator('html').getAttribute('data-talvik-theme'), 'clair');
+    await page.getByRole('button', { name: 'Changer de thème', exact: true }).click();
+    assert.equal(await page.locator('html').getAttribute('data-talvik-theme'), 'sombre');
+    await page.reload();
+    await accueil.attendreTableau();
+    assert.equal(await page.locator('html').getAttribute('data-talvik-theme'), 'sombre');
   });
 });

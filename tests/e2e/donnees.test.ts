@@ -44,25 +44,24 @@ describe('browser mode: local store and journal', { timeout: 120_000 }, () => {
       module1: '0', module2: '0', module3: '0', module4: '0', module5: '0',
     });
 
-    await coquille.entreeMenu('Paramètres').click();
+    await page.getByRole('button', { name: 'Paramètres', exact: true }).click();
     await coquille.bouton('Générer des exemples').click();
     await coquille.notice().filter({ hasText: '15 exemples créés.' }).waitFor();
     await coquille.bouton('Générer des exemples').click();
     await coquille.notice().filter({ hasText: '0 exemples créés.' }).waitFor();
 
-    await coquille.bouton('Accueil').click();
-    await page.getByRole('heading', { level: 1, name: 'Tableau de bord' }).waitFor();
+    await coquille.entreeMenu('Accueil').click();
+    await page.getByRole('heading', { level: 1, name: 'Tableau de bord — Mon Entreprise' }).waitFor();
     assert.deepEqual(await coquille.comptesModules(), {
       module1: '3', module2: '3', module3: '3', module4: '3', module5: '3',
     });
-    assert.equal(await coquille.total().textContent(), '15 fiches');
+    assert.equal(await coquille.total().textContent(), '15');
     assert.deepEqual(surveillance.erreursConsole, []);
   });
 
   it('lists the journal newest first and verifies the chain', async () => {
     const coquille = new PageCoquille(page);
-    await coquille.entreeMenu("Journal d'audit").click();
-    assert.equal(await coquille.titreEntete().textContent(), "Journal d'audit SHA-256");
+    await coquille.entreeMenu('Audit').click();
     await page.getByRole('heading', { level: 1, name: "Journal d'audit chaîné (SHA-256)" }).waitFor();
     const entetes = await page.locator('table.talvik-table th').allTextContents();
     assert.deepEqual(entetes, ['Horodatage UTC', 'Utilisateur', 'Action', 'Cible', 'Empreinte']);
@@ -109,8 +108,8 @@ describe('browser mode: local store and journal', { timeout: 120_000 }, () => {
     await mkdir(DOSSIER_CAPTURES, { recursive: true });
     const coquille = new PageCoquille(page);
     await page.reload();
-    await page.getByRole('heading', { level: 1, name: 'Tableau de bord' }).waitFor();
-    assert.equal(await coquille.total().textContent(), '15 fiches');
+    await page.getByRole('heading', { level: 1, name: 'Tableau de bord — Mon Entreprise' }).waitFor();
+    assert.equal(await coquille.total().textContent(), '15');
     for (const [nom, largeur, hauteur] of TAILLES) {
       await page.setViewportSize({ width: largeur, height: hauteur });
       await page.screenshot({ path: `${DOSSIER_CAPTURES}/tableau-${nom}-${largeur}x${hauteur}.png` });
@@ -120,7 +119,7 @@ describe('browser mode: local store and journal', { timeout: 120_000 }, () => {
         `no horizontal scroll at ${largeur}px`,
       );
     }
-    await coquille.entreeMenu("Journal d'audit").click();
+    await coquille.entreeMenu('Audit').click();
     await coquille.lignesJournal().first().waitFor();
     for (const [nom, largeur, hauteur] of TAILLES) {
       await page.setViewportSize({ width: largeur, height: hauteur });

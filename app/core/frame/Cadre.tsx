@@ -1,87 +1,119 @@
-// The plain frame around every screen: header (back, logo, title, home), the menu of modules and
-// screens, the main area and the version footer.
+// The main frame: banners, header, side bar or drawers, the context bar and bottom bar of the
+// phone layout, and the screen in the main area. Every entry calls the shell's operations.
 import type { ComponentChildren } from 'preact';
-import { CATALOGUE } from '../catalogue/modules';
-import { trouverModule } from '../catalogue/recherche';
-import { NOM_APPLICATION, VERSION_APPLICATION } from '../catalogue/identite';
-import { ECRANS, type IdEcran } from '../shell/ecrans';
-import { ecranAutorise, type Droits, type EtatNavigation } from '../shell/navigation';
+import { ECRANS } from '../shell/ecrans';
+import type { ControleurCoquille, EtatCoquille } from '../shell/controleur';
+import { ecranAutorise } from '../shell/navigation';
+import { Bouton } from '../../ui/Bouton';
 import { Icone } from '../../ui/Icone';
-
-/** Screens offered in the menu, in this order, once they exist. */
-const ECRANS_MENU: readonly { ecran: IdEcran; libelle: string }[] = [
-  { ecran: 'parametres', libelle: 'Paramètres' },
-  { ecran: 'journal', libelle: "Journal d'audit" },
-];
-
-export function titreEcran(navigation: EtatNavigation): string {
-  if (navigation.ecran === 'accueil') return NOM_APPLICATION;
-  if (navigation.ecran === 'module') return trouverModule(navigation.moduleCourant).nom;
-  return ECRANS[navigation.ecran].titreDefaut;
-}
+import { Entete } from './Entete';
+import { EntreeMenuBouton } from './EntreeMenuBouton';
+import { Tiroir } from './Tiroir';
+import {
+  barreInferieureVisible,
+  menuInferieur,
+  menuLateral,
+  menuModules,
+  menuPlus,
+  type ContexteMenus,
+  type EntreeMenu,
+} from './menus';
 
 export interface ProprietesCadre {
-  navigation: EtatNavigation;
-  droits: Droits;
-  modeCollaborateur: boolean;
+  etat: EtatCoquille;
+  controleur: ControleurCoquille;
   children: ComponentChildren;
-  surRetour: () => void;
-  surAccueil: () => void;
-  surModule: (id: string) => void;
-  surEcran: (ecran: IdEcran) => void;
 }
 
-export function Cadre(p: ProprietesCadre) {
-  const { navigation } = p;
-  const surAccueil = navigation.ecran === 'accueil';
+export function Cadre({ etat, controleur: c, children }: ProprietesCadre) {
+  const { navigation, disposition } = etat;
+  const ecran = ECRANS[navigation.ecran];
+  const contexte: ContexteMenus = {
+    navigation,
+    droits: etat.droits,
+    modeCollaborateur: etat.modeCollaborateur,
+    theme: etat.theme,
+  };
+  const surAction = (entree: EntreeMenu) => void c.executerActionMenu(entree.action);
+  const telephone = disposition === 'telephone';
+  const barreLaterale = disposition !== 'telephone' && !(disposition === 'large' && etat.barreLateraleRepliee);
+
   return (
-    <div class="talvik-cadre">
-      <header class="talvik-entete">
-        {!surAccueil && (
-          <button type="button" class="talvik-entete__bouton" onClick={p.surRetour} aria-label="Retour">
-            <Icone nom="chevron-gauche" />
-          </button>
+    <div class={`talvik-cadre talvik-cadre--${disposition}`}>
+      {navigation.modeFormation && (
+        <div class="talvik-banniere talvik-banniere--formation" role="status">
+          <span>Mode formation — Données fictives isolées</span>
+          <Bouton onClick={() => c.quitterModeFormation()}>Revenir au mode opérationnel</Bouton>
+        </div>
+      )}
+      <Entete
+        disposition={disposition}
+        surAccueil={navigation.ecran === 'accueil'}
+        theme={etat.theme}
+        barreLateraleRepliee={etat.barreLateraleRepliee}
+        afficherParametres={ecranAutorise('parametres', etat.droits, etat.modeCollaborateur)}
+        surRetour={() => void c.retour()}
+        surMenu={() => c.basculerTiroir('modules')}
+        surBarreLaterale={() => c.basculerBarreLaterale()}
+        surTheme={() => c.basculerTheme()}
+        surParametres={() => void c.ouvrirEcran('parametres')}
+      />
+      <div class="talvik-cadre__corps">
+        {barreLaterale && (
+          <nav class={`talvik-laterale talvik-laterale--${disposition}`} aria-label="Menu latéral">
+            {menuLateral(contexte, disposition === 'tablette').map((entree) => (
+              <EntreeMenuBouton key={entree.cle} entree={entree} classe="talvik-laterale__entree" surAction={surAction} />
+            ))}
+          </nav>
         )}
-        <img
-          class="talvik-entete__logo"
-          src={`${import.meta.env.BASE_URL}medias/logos/talvik-garolan-pro-marque.svg`}
-          alt={`Logo HDR ${NOM_APPLICATION}`}
-          width={36}
-          height={36}
+        <main class="talvik-contenu">
+          {telephone && ecran.afficherBarreContextuelle && (
+            <div class="talvik-contextuelle">
+              <button type="button" class="talvik-contextuelle__bouton" onClick={() => void c.retour()}>
+                <Icone nom="chevron-gauche" />
+                <span>Retour</span>
+              </button>
+              <span class="talvik-contextuelle__titre">{ecran.titreDefaut}</span>
+              {ecran.afficherBoutonAccueil && (
+                <button
+                  type="button"
+                  class="talvik-contextuelle__bouton"
+                  onClick={() => void c.ouvrirEcran('accueil', true)}
+                >
+                  <Icone nom="accueil" />
+                  <span>Accueil</span>
+                </button>
+              )}
+            </div>
+          )}
+          {children}
+        </main>
+      </div>
+      {navigation.tiroirsOuverts.modules && (
+        <Tiroir
+          titre="Menu principal"
+          cote="gauche"
+          sections={menuModules(contexte)}
+          surAction={surAction}
+          surFermer={() => c.fermerTiroirs()}
         />
-        <span class="talvik-entete__titre">{titreEcran(navigation)}</span>
-        {!surAccueil && (
-          <button type="button" class="talvik-entete__bouton" onClick={p.surAccueil} aria-label="Accueil">
-            <Icone nom="accueil" />
-          </button>
-        )}
-      </header>
-      <nav class="talvik-menu" aria-label="Modules et écrans">
-        {CATALOGUE.map((module) => (
-          <button
-            type="button"
-            key={module.id}
-            class="talvik-menu__entree"
-            aria-current={navigation.ecran === 'module' && navigation.moduleCourant === module.id ? 'page' : undefined}
-            onClick={() => p.surModule(module.id)}
-          >
-            {module.nomCourt}
-          </button>
-        ))}
-        {ECRANS_MENU.filter((e) => ecranAutorise(e.ecran, p.droits, p.modeCollaborateur)).map((e) => (
-          <button
-            type="button"
-            key={e.ecran}
-            class="talvik-menu__entree"
-            aria-current={navigation.ecran === e.ecran ? 'page' : undefined}
-            onClick={() => p.surEcran(e.ecran)}
-          >
-            {e.libelle}
-          </button>
-        ))}
-      </nav>
-      <main class="talvik-contenu">{p.children}</main>
-      <footer class="talvik-pied">Version {VERSION_APPLICATION}</footer>
+      )}
+      {navigation.tiroirsOuverts.plus && (
+        <Tiroir
+          titre="Plus"
+          cote="bas"
+          sections={menuPlus(contexte)}
+          surAction={surAction}
+          surFermer={() => c.fermerTiroirs()}
+        />
+      )}
+      {telephone && barreInferieureVisible(navigation, ecran.afficherBarreInferieure) && (
+        <nav class="talvik-inferieure" aria-label="Navigation mobile">
+          {menuInferieur(contexte, navigation.tiroirsOuverts.plus).map((entree) => (
+            <EntreeMenuBouton key={entree.cle} entree={entree} classe="talvik-inferieure__entree" surAction={surAction} />
+          ))}
+        </nav>
+      )}
     </div>
   );
 }

@@ -31,43 +31,44 @@ async function attendre(condition: () => boolean) {
 }
 
 const bouton = (texte: string) =>
-  [...hote.querySelectorAll('button')].find((b) => b.textContent === texte || b.getAttribute('aria-label') === texte);
+  [...hote.querySelectorAll('button')].find(
+    (b) => b.textContent?.trim() === texte || b.getAttribute('aria-label') === texte,
+  );
 
 describe('Coquille', () => {
-  it('shows the loading notice, then the dashboard with one card per module', async () => {
+  it('shows the loading notice, then the dashboard with quick access to every module', async () => {
     const c = controleur();
     await monter(c);
     expect(hote.querySelector('[role="status"]')?.textContent).toBe('Chargement de TALVIK Garolan Pro...');
     await attendre(() => c.etat.pret);
-    expect(hote.querySelector('h1')?.textContent).toBe('Tableau de bord');
-    expect([...hote.querySelectorAll('.talvik-carte-module h2')].map((h) => h.textContent)).toEqual([
-      'Réparations & Factures',
-      'Tarifs & Forfaits',
-      'Stocks & Pièces',
-      'Clients & Véhicules',
-      'Caisse & Résultat',
+    expect(hote.querySelector('h1')?.textContent).toBe('Tableau de bord — Mon Entreprise');
+    expect([...hote.querySelectorAll('.talvik-acces__nom')].map((n) => n.textContent)).toEqual([
+      'Factures réparations, pannes véhicules et encaissements',
+      "Grille tarifs main-d'œuvre, vidanges et forfaits garage",
+      'Stocks huiles moteur, filtres, bougies et pièces auto',
+      'Carnet clients particuliers, taxis, motos et véhicules',
+      'Caisse garage, achats pièces, apprentis et bénéfice',
     ]);
-    expect(hote.querySelector('footer')?.textContent).toBe('Version 1.0.1');
+    expect(bouton('Charger des exemples (5 modules)')).toBeDefined();
   });
 
-  it('navigates from the menu and back, and holds a navigation while a form is dirty', async () => {
+  it('navigates from the side bar and back, and holds a navigation while a form is dirty', async () => {
     const c = controleur();
     await monter(c);
     await attendre(() => c.etat.pret);
+    // Tablet layout: narrow side bar with short names, back button in the header.
+    act(() => c.majDisposition({ largeur: 800, hauteur: 1000, pointeurGrossier: false }));
     await act(() => bouton('Stocks & Pièces')!.click());
-    expect(hote.querySelector('.talvik-entete__titre')?.textContent).toBe(
-      'Stocks huiles moteur, filtres, bougies et pièces auto',
-    );
+    expect(hote.querySelector('h1')?.textContent).toBe('Stocks huiles moteur, filtres, bougies et pièces auto');
+    expect(hote.querySelector('[aria-current="page"]')?.textContent).toBe('Stocks & Pièces');
     act(() => c.signalerEspaceModifie(true));
-    await act(() => bouton("Journal d'audit")!.click());
+    await act(() => bouton('Audit')!.click());
     expect(hote.querySelector('[role="dialog"] h2')?.textContent).toBe('Modifications non enregistrées');
     await act(() => bouton('Quitter sans enregistrer')!.click());
     await attendre(() => hote.querySelector('h1')?.textContent === "Journal d'audit chaîné (SHA-256)");
     expect(hote.querySelector('[role="dialog"]')).toBeNull();
     await act(() => bouton('Retour')!.click());
-    expect(hote.querySelector('.talvik-entete__titre')?.textContent).toBe(
-      'Stocks huiles moteur, filtres, bougies et pièces auto',
-    );
+    expect(hote.querySelector('h1')?.textContent).toBe('Stocks huiles moteur, filtres, bougies et pièces auto');
   });
 
   it('shows why the start failed instead of the frame', async () => {

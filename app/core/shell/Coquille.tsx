@@ -32,13 +32,20 @@ export function VueChargement({ echec }: { echec?: string | null }) {
 
 function EcranCourant({ etat, c }: { etat: EtatCoquille; c: ControleurCoquille }) {
   const { navigation } = etat;
+  const telephone = etat.disposition === 'telephone';
   switch (navigation.ecran) {
     case 'module':
       return <EcranModule moduleId={navigation.moduleCourant} compte={etat.comptesModules[navigation.moduleCourant] ?? 0} />;
     case 'parametres':
       return (
         <EcranParametres
+          notice={etat.notice?.texte ?? null}
+          valeurs={etat.affichage}
+          telephone={telephone}
           occupe={etat.occupe}
+          surFermerNotice={() => c.effacerNotice()}
+          surAffichage={(valeurs) => c.definirAffichage(valeurs)}
+          surRetablir={() => c.retablirAffichage()}
           surGenerer={() => void c.genererExemples()}
           surEffacer={() => void c.effacerExemples()}
         />
@@ -55,9 +62,15 @@ function EcranCourant({ etat, c }: { etat: EtatCoquille; c: ControleurCoquille }
     default:
       return (
         <TableauDeBord
+          structure={etat.structure}
+          session={null}
           comptes={etat.comptesModules}
           identifiantAppareil={etat.identifiantAppareil}
+          telephone={telephone}
+          peutChargerExemples={!etat.modeCollaborateur && etat.droits.peutEcrire}
+          occupe={etat.occupe}
           surModule={(id) => void c.ouvrirModule(id)}
+          surChargerExemples={() => void c.chargerExemples()}
         />
       );
   }
@@ -74,18 +87,12 @@ export function Coquille({ controleur }: { controleur: ControleurCoquille }) {
 
   if (!etat.pret) return <VueChargement echec={etat.echec} />;
   const c = controleur;
+  // The settings screen shows its notice in its own card; elsewhere it sits above the screen.
+  const noticeAuDessus = etat.navigation.ecran !== 'parametres' ? etat.notice : null;
   return (
     <>
-      <Cadre
-        navigation={etat.navigation}
-        droits={etat.droits}
-        modeCollaborateur={etat.modeCollaborateur}
-        surRetour={() => void c.retour()}
-        surAccueil={() => void c.ouvrirEcran('accueil', true)}
-        surModule={(id) => void c.ouvrirModule(id)}
-        surEcran={(ecran) => void c.ouvrirEcran(ecran)}
-      >
-        {etat.notice && <Notice texte={etat.notice.texte} erreur={etat.notice.erreur} />}
+      <Cadre etat={etat} controleur={c}>
+        {noticeAuDessus && <Notice texte={noticeAuDessus.texte} erreur={noticeAuDessus.erreur} />}
         <EcranCourant etat={etat} c={c} />
       </Cadre>
       {etat.navigation.dialogueGardeOuvert && (

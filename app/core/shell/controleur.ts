@@ -2,6 +2,23 @@
 // (through the pure rules of navigation.ts), counts, samples and the journal. No DOM: the view
 // subscribes and renders; every rule here runs in tests on a fake store.
 import { CATALOGUE } from '../catalogue/modules';
+import { fermerSelecteurDate, selecteurDateOuvert } from '../dates/selecteurOuvert';
+import { dispositionDe, estDispositionTelephone, type Disposition, type MesuresFenetre } from '../frame/disposition';
+import type { ActionMenu } from '../frame/menus';
+import {
+  basculerTheme,
+  ecrireAffichage,
+  ecrireTheme,
+  lireAffichage,
+  lireTheme,
+  retablirAffichage,
+  variablesAffichage,
+  type Theme,
+  type ValeursAffichage,
+  type VariablesAffichage,
+} from '../frame/preferencesAffichage';
+import { structureDepuis, type Structure } from '../../documents/settings/structure';
+import type { MagasinCles } from '../../platform/magasinCles';
 import { effacerExemples, genererExemples } from '../store/exemples';
 import type { Magasin } from '../store/magasin';
 import {
@@ -15,8 +32,10 @@ import { demarrer, type DependancesDemarrage } from './demarrage';
 import type { IdEcran } from './ecrans';
 import {
   TOUS_LES_DROITS,
+  basculerTiroir,
   continuerSaisie,
   creerEtatNavigation,
+  fermerTiroirs,
   demandeRetour,
   entrainerSurFormulaire,
   ouvrirEcran,
@@ -46,8 +65,12 @@ export interface EtatCoquille {
   navigation: EtatNavigation;
   comptesModules: ComptesModules;
   identifiantAppareil: string;
-  structure: unknown;
+  structure: Structure;
   etatWifi: unknown;
+  theme: Theme;
+  affichage: ValeursAffichage;
+  disposition: Disposition;
+  barreLateraleRepliee: boolean;
   journal: readonly EntreeJournal[];
   /** Outcome of the last chain verification, kept until the next one. */
   verificationJournal: string | null;
@@ -58,7 +81,11 @@ export interface EtatCoquille {
 }
 
 export interface DependancesCoquille extends DependancesDemarrage {
+  preferences: MagasinCles;
   defilerEnHaut?: () => void;
+  /** Puts the theme and the form display variables on the document root. */
+  appliquerTheme?: (theme: Theme) => void;
+  appliquerAffichage?: (variables: VariablesAffichage) => void;
 }
 
 const ETAT_INITIAL: EtatCoquille = {
@@ -70,8 +97,12 @@ const ETAT_INITIAL: EtatCoquille = {
   navigation: creerEtatNavigation(CATALOGUE[0].id),
   comptesModules: {},
   identifiantAppareil: '',
-  structure: undefined,
+  structure: structureDepuis(undefined),
   etatWifi: null,
+  theme: 'clair',
+  affichage: { hauteurChampPx: 44, espacementLibellePx: 8 },
+  disposition: 'large',
+  barreLateraleRepliee: false,
   journal: [],
   verificationJournal: null,
   notice: null,
@@ -87,7 +118,12 @@ export class ControleurCoquille {
   // Counts may be asked by several screens and timers: only the latest answer is kept.
   private m_demandeComptes = 0;
 
-  constructor(private readonly m_deps: DependancesCoquille) {}
+  constructor(private readonly m_deps: DependancesCoquille) {
+    // The theme shows on the loading view already, so it is read before the store opens.
+    this.m_etat = { ...this.m_etat, theme: lireTheme(m_deps.preferences) };
+    m_deps.appliquerTheme?.(this.m_etat.theme);
+    this.lireAffichage();
+  }
 
   get etat(): EtatCoquille {
     return this.m_etat;
@@ -116,9 +152,81 @@ export class ControleurCoquille {
       modeCollaborateur: d.modeCollaborateur,
       comptesModules: d.comptesModules,
       identifiantAppareil: d.identifiantAppareil,
-      structure: d.structure,
+      structure: structureDepuis(d.structure),
       etatWifi: d.etatWifi,
     });
+  }
+
+  // --- frame: theme, display values, layout ---
+
+  private get telephone(): boolean {
+    return this.m_etat.disposition === 'telephone';
+  }
+
+  private appliquerAffichage(valeurs: ValeursAffichage): void {
+    this.modifier({ affichage: valeurs });
+    this.m_deps.appliquerAffichage?.(variablesAffichage(valeurs));
+  }
+
+  private lireAffichage(): void {
+    this.appliquerAffichage(lireAffichage(this.m_deps.preferences, this.telephone));
+  }
+
+  basculerTheme(): void {
+    const theme = basculerTheme(this.m_etat.theme);
+    ecrireTheme(this.m_deps.preferences, theme);
+    this.m_deps.appliquerTheme?.(theme);
+    this.modifier({ theme });
+  }
+
+  definirAffichage(valeurs: ValeursAffichage): void {
+    this.appliquerAffichage(ecrireAffichage(this.m_deps.preferences, valeurs, this.telephone));
+  }
+
+  retablirAffichage(): void {
+    this.appliquerAffichage(retablirAffichage(this.m_deps.preferences, this.telephone));
+  }
+
+  /** Measured at start and on every resize; the display values follow the phone layout. */
+  majDisposition(mesures: MesuresFenetre): void {
+    const disposition: Disposition = estDispositionTelephone(mesures) ? 'telephone' : dispositionDe(mesures.largeur);
+    if (disposition === this.m_etat.disposition) return;
+    const telephoneAvant = this.telephone;
+    this.modifier({ disposition });
+    if (this.telephone !== telephoneAvant) this.lireAffichage();
+  }
+
+  basculerBarreLaterale(): void {
+    this.modifier({ barreLateraleRepliee: !this.m_etat.barreLateraleRepliee });
+  }
+
+  basculerTiroir(tiroir: 'modules' | 'plus'): void {
+    this.modifier({ navigation: basculerTiroir(this.m_etat.navigation, tiroir) });
+  }
+
+  fermerTiroirs(): void {
+    this.modifier({ navigation: fermerTiroirs(this.m_etat.navigation) });
+  }
+
+  effacerNotice(): void {
+    this.modifier({ notice: null });
+  }
+
+  /** What a menu entry asks for, whichever menu it sits in. */
+  async executerActionMenu(action: ActionMenu): Promise<void> {
+    switch (action.type) {
+      case 'accueil':
+        return this.ouvrirEcran('accueil', true);
+      case 'module':
+        return this.ouvrirModule(action.moduleId);
+      case 'ecran':
+        return this.ouvrirEcran(action.ecran);
+      case 'theme':
+        this.basculerTheme();
+        return this.fermerTiroirs();
+      case 'tiroirPlus':
+        return this.basculerTiroir('plus');
+    }
   }
 
   // --- navigation ---
@@ -140,6 +248,9 @@ export class ControleurCoquille {
         case 'chargerJournal':
           await this.chargerJournal(effet.nombre);
           break;
+        case 'fermerSelecteurDate':
+          fermerSelecteurDate();
+          break;
         default:
           // Reloads of screens that do not exist yet (team, orientation, overlays).
           break;
@@ -157,7 +268,8 @@ export class ControleurCoquille {
   }
 
   retour(contexte: ContexteRetour = {}): Promise<void> {
-    return this.appliquer(demandeRetour(this.m_etat.navigation, contexte));
+    const complet: ContexteRetour = { selecteurDateOuvert: selecteurDateOuvert(), ...contexte };
+    return this.appliquer(demandeRetour(this.m_etat.navigation, complet));
   }
 
   continuerSaisie(): void {
@@ -223,6 +335,15 @@ export class ControleurCoquille {
       const n = await genererExemples(magasin, this.m_etat.utilisateur);
       await this.rafraichirComptes();
       return `${n} exemples créés.`;
+    });
+  }
+
+  /** The dashboard's button for an empty store: same generation, no message. */
+  chargerExemples(): Promise<void> {
+    return this.action(async (magasin) => {
+      await genererExemples(magasin, this.m_etat.utilisateur);
+      await this.rafraichirComptes();
+      return null;
     });
   }
 

@@ -23,7 +23,7 @@ export class PageAccueil {
   }
 
   titreTableau(): Locator {
-    return this.page.getByRole('heading', { level: 1, name: 'Tableau de bord' });
+    return this.page.getByRole('heading', { level: 1, name: /^Tableau de bord/ });
   }
 
   titreEntete(): Locator {
@@ -31,15 +31,11 @@ export class PageAccueil {
   }
 
   logoEntete(): Locator {
-    return this.page.locator('header.talvik-entete img');
+    return this.page.locator('header.talvik-entete .talvik-entete__logo');
   }
 
-  cartesModules(): Locator {
-    return this.page.locator('.talvik-grille-modules .talvik-carte');
-  }
-
-  pied(): Locator {
-    return this.page.locator('footer');
+  accesModules(): Locator {
+    return this.page.locator('.talvik-acces-rapide .talvik-acces__nom');
   }
 
   async attendreTableau(): Promise<void> {
@@ -47,7 +43,7 @@ export class PageAccueil {
   }
 
   async libellesModules(): Promise<string[]> {
-    return (await this.cartesModules().locator('h2').allTextContents()).map((t) => t.trim());
+    return (await this.accesModules().allTextContents()).map((t) => t.trim());
   }
 
   /** True when the page is wider than the window, i.e. the layout forces a horizontal scroll. */

@@ -8,8 +8,9 @@ export class PageCoquille {
     return this.page.locator('.talvik-entete__titre');
   }
 
+  /** An entry of the side bar (tablet and wide layouts). */
   entreeMenu(libelle: string): Locator {
-    return this.page.locator('nav.talvik-menu').getByRole('button', { name: libelle, exact: true });
+    return this.page.locator('nav.talvik-laterale').getByRole('button', { name: libelle, exact: true });
   }
 
   bouton(libelle: string): Locator {
@@ -17,11 +18,12 @@ export class PageCoquille {
   }
 
   notice(): Locator {
-    return this.page.locator('.talvik-notice');
+    // The settings screen shows its notice in a closable card; other screens above the screen.
+    return this.page.locator('.talvik-info--fermable, .talvik-notice');
   }
 
   async comptesModules(): Promise<Record<string, string>> {
-    return this.page.locator('.talvik-carte-module__compte').evaluateAll((noeuds) =>
+    return this.page.locator('.talvik-badge[data-module]').evaluateAll((noeuds) =>
       Object.fromEntries(noeuds.map((n) => [n.getAttribute('data-module') ?? '', n.textContent ?? ''])),
     );
   }
