@@ -72,7 +72,7 @@ export function Entete(p: ProprietesEntete) {
       />
       {large && (
         <span class="talvik-entete__marque">
-          <img src={`${URL_LOGOS}talvik-garolan-pro-logotype.svg`} alt="Logo officiel TALVIK" height={28} />
+          <img src={`${URL_LOGOS}talvik-editeur.svg`} alt="Logo officiel TALVIK" height={24} />
         </span>
       )}
       <span class="talvik-entete__titre" ref={titre}>
