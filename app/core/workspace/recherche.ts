@@ -5,8 +5,12 @@ import type { DefinitionChamp, DefinitionModule, EnregistrementMetier } from '..
 /** Value of the status filter that lets every record through. */
 export const TOUS = 'TOUS';
 
+// The combining diacritic blocks rather than \p{M}: several times faster over a whole table, and
+// it leaves alone the vowel signs of scripts where a mark is a letter, not an accent.
+const DIACRITIQUES = /[\u0300-\u036f\u1ab0-\u1aff\u1dc0-\u1dff\u20d0-\u20ff\ufe20-\ufe2f]+/g;
+
 export function normaliserTexte(texte: string): string {
-  return texte.normalize('NFD').replace(/\p{M}/gu, '').toLowerCase().trim();
+  return texte.normalize('NFD').replace(DIACRITIQUES, '').toLowerCase().trim();
 }
 
 function enTexte(valeur: unknown): string {

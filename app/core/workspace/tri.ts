@@ -44,20 +44,28 @@ export function trierEnregistrements<T extends Readonly<EnregistrementMetier>>(
   if (tri.colonne === '') return [...records];
   const signe = tri.sens === 'desc' ? -1 : 1;
   const genre = genreTri(module.champs.find((c) => c.cle === tri.colonne));
-  // Keys are computed once per record rather than twice per comparison.
-  const lignes = records.map((e, rang) => ({ e, rang, v: e[tri.colonne] }));
+  // Keys are computed once per record rather than twice per comparison, and the sort runs over
+  // positions so ties fall back to the given order without building an object per row.
+  const rangs = records.map((_, rang) => rang);
   if (genre === 'nombre') {
-    const cles = lignes.map((l) => ({ ...l, k: valeurNumerique(l.v) }));
-    cles.sort((a, b) => signe * (a.k - b.k) || a.rang - b.rang);
-    return cles.map((l) => l.e);
+    const cles = records.map((e) => valeurNumerique(e[tri.colonne]));
+    rangs.sort((a, b) => signe * (cles[a]! - cles[b]!) || a - b);
+  } else if (genre === 'date') {
+    const cles = records.map((e) => cleDate(e[tri.colonne]));
+    rangs.sort((a, b) => {
+      const ka = cles[a]!;
+      const kb = cles[b]!;
+      return (ka < kb ? -signe : ka > kb ? signe : 0) || a - b;
+    });
+  } else {
+    const cles = records.map((e) => texteDe(e[tri.colonne]));
+    rangs.sort((a, b) => {
+      const ka = cles[a]!;
+      const kb = cles[b]!;
+      return (ka === kb ? 0 : signe * COLLATEUR.compare(ka, kb)) || a - b;
+    });
   }
-  const cles = lignes.map((l) => ({ ...l, k: genre === 'date' ? cleDate(l.v) : texteDe(l.v) }));
-  const comparer =
-    genre === 'date'
-      ? (a: string, b: string) => (a < b ? -1 : a > b ? 1 : 0)
-      : (a: string, b: string) => COLLATEUR.compare(a, b);
-  cles.sort((a, b) => signe * comparer(a.k, b.k) || a.rang - b.rang);
-  return cles.map((l) => l.e);
+  return rangs.map((rang) => records[rang]!);
 }
 
 /** A heading click: the sorted column flips, any other column starts ascending. */
