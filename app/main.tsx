@@ -6,6 +6,7 @@ import { Coquille } from './core/shell/Coquille';
 import { ControleurCoquille } from './core/shell/controleur';
 import { observerDisposition } from './core/frame/disposition';
 import { ouvrirMagasin } from './core/store/magasin';
+import { outilsImageNavigateur } from './documents/settings/imageVisuel';
 import { hotePresent, invoquerHote } from './platform/hostBridge';
 import { preferences } from './platform/preferences';
 import { uuidV4 } from './platform/random';
@@ -22,6 +23,7 @@ const controleur = new ControleurCoquille({
   preferences: preferences(),
   uuid: () => uuidV4(),
   defilerEnHaut: () => window.scrollTo({ top: 0 }),
+  outilsImage: outilsImageNavigateur,
   appliquerTheme: (theme) => racineDocument.setAttribute('data-talvik-theme', theme),
   appliquerAffichage: (variables) => {
     for (const [nom, valeur] of Object.entries(variables)) racineDocument.style.setProperty(nom, valeur);

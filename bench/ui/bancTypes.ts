@@ -27,4 +27,5 @@ export interface BancMagasin {
   enregistrements(n: number): Promise<MesuresEnregistrements>;
   chargement(n: number): Promise<MesuresChargement>;
   journal(n: number): Promise<MesuresJournal>;
+  remplirApplication(n: number): Promise<number>;
 }

@@ -106,5 +106,22 @@ export async function journal(n: number) {
   return { n, verification, lecture, hachage, resultat };
 }
 
-const banc: BancMagasin = { enregistrements, chargement, journal };
+/** Fills the application's own store (module 1) for the workspace benchmark. */
+export async function remplirApplication(n: number) {
+  const magasin = await ouvrirMagasin();
+  await magasin.base.clear(module1.table);
+  const lot = 5000;
+  for (let debut = 0; debut < n; debut += lot) {
+    const tranche = Array.from({ length: Math.min(lot, n - debut) }, (_, k) => ({
+      ...enregistrement(debut + k),
+      est_formation: false,
+      modifie_le: new Date(Date.parse('2026-01-01T00:00:00.000Z') + debut + k).toISOString(),
+    }));
+    await placerEnregistrements(magasin, module1.table, tranche);
+  }
+  magasin.base.close();
+  return n;
+}
+
+const banc: BancMagasin = { enregistrements, chargement, journal, remplirApplication };
 (window as unknown as { bancMagasin: BancMagasin }).bancMagasin = banc;

@@ -2,7 +2,7 @@
 // screen and, above it, the unsaved-changes dialog. State and rules live in the controller.
 import { useEffect, useState } from 'preact/hooks';
 import { Cadre } from '../frame/Cadre';
-import { EcranModule } from '../frame/EcranModule';
+import { EcranEspace } from '../workspace/EcranEspace';
 import { EcranParametres } from '../frame/EcranParametres';
 import { TableauDeBord } from '../frame/TableauDeBord';
 import { EcranJournal } from '../../security/journal/EcranJournal';
@@ -35,15 +35,22 @@ function EcranCourant({ etat, c }: { etat: EtatCoquille; c: ControleurCoquille }
   const telephone = etat.disposition === 'telephone';
   switch (navigation.ecran) {
     case 'module':
-      return <EcranModule moduleId={navigation.moduleCourant} compte={etat.comptesModules[navigation.moduleCourant] ?? 0} />;
+      return <EcranEspace etat={etat} controleur={c} />;
     case 'parametres':
       return (
         <EcranParametres
           notice={etat.notice?.texte ?? null}
+          structure={etat.structure}
+          orientations={etat.orientations}
           valeurs={etat.affichage}
           telephone={telephone}
           occupe={etat.occupe}
           surFermerNotice={() => c.effacerNotice()}
+          surModifierStructure={(structure) => c.modifierStructure(structure)}
+          surEnregistrerStructure={(structure, message) => void c.enregistrerStructure(structure, message)}
+          surImporterVisuel={(image, drapeau, fichier) => void c.importerVisuel(image, drapeau, fichier)}
+          surOrientation={(genre, orientation) => c.choisirOrientation(genre, orientation)}
+          surRetablirOrientations={() => c.retablirOrientations()}
           surAffichage={(valeurs) => c.definirAffichage(valeurs)}
           surRetablir={() => c.retablirAffichage()}
           surGenerer={() => void c.genererExemples()}

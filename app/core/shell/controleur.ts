@@ -3,6 +3,7 @@
 // subscribes and renders; every rule here runs in tests on a fake store.
 import { CATALOGUE } from '../catalogue/modules';
 import { fermerSelecteurDate, selecteurDateOuvert } from '../dates/selecteurOuvert';
+import { creerMemoireListe } from '../workspace/regles';
 import { dispositionDe, estDispositionTelephone, type Disposition, type MesuresFenetre } from '../frame/disposition';
 import type { ActionMenu } from '../frame/menus';
 import {
@@ -18,6 +19,19 @@ import {
   type VariablesAffichage,
 } from '../frame/preferencesAffichage';
 import { structureDepuis, type Structure } from '../../documents/settings/structure';
+import {
+  MESSAGE_RECOMMANDATIONS,
+  ORIENTATIONS_PAR_DEFAUT,
+  lireOrientations,
+  memoriserOrientation,
+  messageOrientation,
+  retablirRecommandations,
+  type GenreDocument,
+  type Orientation,
+  type Orientations,
+} from '../../documents/settings/orientation';
+import { enregistrerStructure } from '../../documents/settings/parametresStructure';
+import { importerVisuel, type ChampDrapeau, type ChampImage, type OutilsImage } from '../../documents/settings/visuels';
 import type { MagasinCles } from '../../platform/magasinCles';
 import { effacerExemples, genererExemples } from '../store/exemples';
 import type { Magasin } from '../store/magasin';
@@ -71,6 +85,7 @@ export interface EtatCoquille {
   affichage: ValeursAffichage;
   disposition: Disposition;
   barreLateraleRepliee: boolean;
+  orientations: Orientations;
   journal: readonly EntreeJournal[];
   /** Outcome of the last chain verification, kept until the next one. */
   verificationJournal: string | null;
@@ -86,6 +101,8 @@ export interface DependancesCoquille extends DependancesDemarrage {
   /** Puts the theme and the form display variables on the document root. */
   appliquerTheme?: (theme: Theme) => void;
   appliquerAffichage?: (variables: VariablesAffichage) => void;
+  /** Reading and scaling imported images (the browser's own decoders). */
+  outilsImage?: OutilsImage<File>;
 }
 
 const ETAT_INITIAL: EtatCoquille = {
@@ -103,6 +120,7 @@ const ETAT_INITIAL: EtatCoquille = {
   affichage: { hauteurChampPx: 44, espacementLibellePx: 8 },
   disposition: 'large',
   barreLateraleRepliee: false,
+  orientations: { ...ORIENTATIONS_PAR_DEFAUT },
   journal: [],
   verificationJournal: null,
   notice: null,
@@ -117,16 +135,36 @@ export class ControleurCoquille {
   private readonly m_abonnes = new Set<(etat: EtatCoquille) => void>();
   // Counts may be asked by several screens and timers: only the latest answer is kept.
   private m_demandeComptes = 0;
+  /** Search, filter, sort and scroll of each module's list, for the life of the window. */
+  readonly memoireListe = creerMemoireListe();
+  /** The workspace on screen answers the back request first. */
+  private m_espacePrendLaDemande: (() => boolean) | null = null;
 
   constructor(private readonly m_deps: DependancesCoquille) {
     // The theme shows on the loading view already, so it is read before the store opens.
-    this.m_etat = { ...this.m_etat, theme: lireTheme(m_deps.preferences) };
+    this.m_etat = {
+      ...this.m_etat,
+      theme: lireTheme(m_deps.preferences),
+      orientations: lireOrientations(m_deps.preferences),
+    };
     m_deps.appliquerTheme?.(this.m_etat.theme);
     this.lireAffichage();
   }
 
   get etat(): EtatCoquille {
     return this.m_etat;
+  }
+
+  get magasin(): Magasin | null {
+    return this.m_magasin;
+  }
+
+  /** The workspace registers while it is shown; the returned function unregisters it. */
+  enregistrerEspace(prendLaDemande: () => boolean): () => void {
+    this.m_espacePrendLaDemande = prendLaDemande;
+    return () => {
+      if (this.m_espacePrendLaDemande === prendLaDemande) this.m_espacePrendLaDemande = null;
+    };
   }
 
   abonner(auditeur: (etat: EtatCoquille) => void): () => void {
@@ -251,6 +289,9 @@ export class ControleurCoquille {
         case 'fermerSelecteurDate':
           fermerSelecteurDate();
           break;
+        case 'rechargerOrientations':
+          this.modifier({ orientations: lireOrientations(this.m_deps.preferences) });
+          break;
         default:
           // Reloads of screens that do not exist yet (team, orientation, overlays).
           break;
@@ -268,7 +309,11 @@ export class ControleurCoquille {
   }
 
   retour(contexte: ContexteRetour = {}): Promise<void> {
-    const complet: ContexteRetour = { selecteurDateOuvert: selecteurDateOuvert(), ...contexte };
+    const complet: ContexteRetour = {
+      selecteurDateOuvert: selecteurDateOuvert(),
+      espacePrendLaDemande: this.m_espacePrendLaDemande ?? undefined,
+      ...contexte,
+    };
     return this.appliquer(demandeRetour(this.m_etat.navigation, complet));
   }
 
@@ -345,6 +390,45 @@ export class ControleurCoquille {
       await this.rafraichirComptes();
       return null;
     });
+  }
+
+  // --- document settings ---
+
+  /** Edits of the identity card apply to the current copy at once; storing waits for the button. */
+  modifierStructure(structure: Structure): void {
+    this.modifier({ structure });
+  }
+
+  enregistrerStructure(structure: Structure, message?: string): Promise<void> {
+    return this.action(async (magasin) => {
+      const resultat = await enregistrerStructure(magasin, structure, this.m_etat.utilisateur, message);
+      if (!resultat.ok) throw new Error(resultat.message);
+      this.modifier({ structure: resultat.structure });
+      return resultat.message;
+    });
+  }
+
+  importerVisuel(champImage: ChampImage, champDrapeau: ChampDrapeau, fichier: File): Promise<void> {
+    const outils = this.m_deps.outilsImage;
+    if (!outils) return Promise.resolve();
+    return this.action(async (magasin) => {
+      const lu = await importerVisuel(this.m_etat.structure, champImage, champDrapeau, fichier, outils);
+      if (!lu.ok) throw new Error(lu.message);
+      const resultat = await enregistrerStructure(magasin, lu.structure, this.m_etat.utilisateur, lu.message);
+      if (!resultat.ok) throw new Error(resultat.message);
+      this.modifier({ structure: resultat.structure });
+      return resultat.message;
+    });
+  }
+
+  choisirOrientation(genre: GenreDocument, orientation: Orientation): void {
+    const orientations = memoriserOrientation(this.m_deps.preferences, genre, orientation);
+    this.modifier({ orientations, notice: { texte: messageOrientation(genre, orientation), erreur: false } });
+  }
+
+  retablirOrientations(): void {
+    const orientations = retablirRecommandations(this.m_deps.preferences);
+    this.modifier({ orientations, notice: { texte: MESSAGE_RECOMMANDATIONS, erreur: false } });
   }
 
   effacerExemples(): Promise<void> {
