@@ -79,6 +79,21 @@ describe('browser mode: module workspace and document settings', { timeout: 120_
     assert.deepEqual(dates, ['28/11/2026', '29/11/2026', '29/11/2026']);
   });
 
+  it('aligns a column from the alignment bar and remembers it', async () => {
+    await page.getByRole('button', { name: 'Alignement', exact: true }).click();
+    const barre = page.getByRole('toolbar', { name: 'Alignement du tableau' });
+    assert.match((await barre.textContent()) ?? '', /Ligne 1 · N° fiche \/ facture/);
+    await barre.getByRole('group', { name: 'Portée' }).getByRole('button', { name: 'Colonne' }).click();
+    await barre.getByRole('group', { name: 'Horizontal' }).getByRole('button', { name: 'Droite' }).click();
+    await page.getByRole('button', { name: 'Alignement (1)', exact: true }).waitFor();
+    const alignements = await page.locator('tbody tr td:nth-child(2)').evaluateAll((tds) =>
+      tds.map((td) => (td as HTMLElement).style.textAlign),
+    );
+    assert.deepEqual(alignements, ['right', 'right', 'right']);
+    await page.getByRole('button', { name: 'Alignement (1)', exact: true }).click();
+    assert.equal(await barre.count(), 0);
+  });
+
   it('deletes three selected records with one journal entry and three tombstones', async () => {
     await page.getByRole('checkbox', { name: 'Tout sélectionner' }).check();
     await page.getByRole('button', { name: 'Supprimer (3)' }).click();

@@ -159,6 +159,10 @@ export class ControleurCoquille {
     return this.m_magasin;
   }
 
+  get preferences(): MagasinCles {
+    return this.m_deps.preferences;
+  }
+
   /** The workspace registers while it is shown; the returned function unregisters it. */
   enregistrerEspace(prendLaDemande: () => boolean): () => void {
     this.m_espacePrendLaDemande = prendLaDemande;

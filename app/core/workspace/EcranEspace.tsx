@@ -19,6 +19,7 @@ export function EcranEspace({ etat, controleur }: { etat: EtatCoquille; controle
             droits: etat.droits,
             modeFormation,
             memoire: controleur.memoireListe,
+            preferences: controleur.preferences,
             surDonneesChangees: () => void controleur.rafraichirComptes(),
           })
         : null,

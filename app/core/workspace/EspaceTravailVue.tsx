@@ -6,6 +6,17 @@ import type { DefinitionChamp, EnregistrementMetier } from '../catalogue/types';
 import { champDe } from '../catalogue/recherche';
 import { Bouton } from '../../ui/Bouton';
 import { Dialogue } from '../../ui/Dialogue';
+import {
+  ID_ENTETE,
+  INFOBULLE_ALIGNEMENT,
+  libelleBoutonAlignement,
+  margeEcran,
+  resoudreCellule,
+  type CibleAlignement,
+  type MiseEnPageTableau,
+} from '../../documents/settings/miseEnPage';
+import { SelecteurOrientation } from '../../documents/settings/SelecteurOrientation';
+import { BarreAlignement } from './BarreAlignement';
 import type { EspaceTravail, EtatEspace } from './espace';
 import {
   TEXTE_AUCUN_RESULTAT,
@@ -13,7 +24,6 @@ import {
   alignementCompact,
   colonnesCompactes,
   enteteCourt,
-  estChampMontant,
   indicateursAffiches,
   libelleEnregistrement,
   ligneTotaux,
@@ -33,6 +43,16 @@ export interface ProprietesEspace {
   telephone: boolean;
   peutEcrire: boolean;
   peutSupprimer: boolean;
+}
+
+/** Alignment and padding of one cell of the wide table, from the module's table layout. */
+function styleCellule(miseEnPage: MiseEnPageTableau, id: string, champ: DefinitionChamp | undefined, cle: string) {
+  const r = resoudreCellule(miseEnPage, id, cle, champ?.type ?? 'texte');
+  return { textAlign: r.h, verticalAlign: r.v, padding: margeEcran(r.pad) };
+}
+
+function estCible(cible: CibleAlignement | null, id: string, cle: string): boolean {
+  return cible !== null && cible.idEnregistrement === id && cible.cleChamp === cle;
 }
 
 function Statut({ valeur }: { valeur: string }) {
@@ -62,7 +82,8 @@ export function EspaceTravailVue({ espace, devise, telephone, peutEcrire, peutSu
   const [lignes, setLignes] = useState(LIGNES_PAR_PAGE);
   useEffect(() => {
     const desabonner = espace.abonner(setEtat);
-    if (espace.etat.chargement) void espace.charger();
+    // Coming back to a module finds the list where it was left.
+    if (espace.etat.chargement) void espace.charger().then(() => window.scrollTo({ top: espace.defilementInitial }));
     return () => {
       espace.retenirDefilement(window.scrollY);
       desabonner();
@@ -73,7 +94,7 @@ export function EspaceTravailVue({ espace, devise, telephone, peutEcrire, peutSu
 
   const module = espace.module;
   const champStatut = module.champs.find((c) => c.type === 'statut');
-  const compact = telephone;
+  const compact = telephone && !etat.modeAlignement;
   const colonnes = compact ? colonnesCompactes(module) : module.colonnes.slice(0, 6);
   const visibles = etat.filtres.slice(0, lignes);
   const totaux = compact ? ligneTotaux(module, colonnes, etat.filtres, devise) : null;
@@ -88,6 +109,19 @@ export function EspaceTravailVue({ espace, devise, telephone, peutEcrire, peutSu
         </h1>
         <p class="talvik-espace__compte">{texteCompte(etat.filtres.length, etat.enregistrements, peutEcrire)}</p>
       </header>
+
+      <Outils espace={espace} etat={etat} telephone={telephone} />
+      {etat.modeAlignement && (
+        <BarreAlignement
+          module={module}
+          miseEnPage={etat.miseEnPage}
+          cible={etat.cible}
+          portee={etat.portee}
+          surPortee={(portee) => espace.choisirPortee(portee)}
+          surChoix={(membres) => espace.appliquerAlignement(membres)}
+          surReinitialiser={() => espace.reinitialiserAlignement()}
+        />
+      )}
 
       {module.indicateurs.length > 0 && (
         <div class="talvik-indicateurs">
@@ -172,9 +206,22 @@ export function EspaceTravailVue({ espace, devise, telephone, peutEcrire, peutSu
                   const libelle = champ?.libelle ?? cle;
                   const trie = etat.tri.colonne === cle;
                   const marque = trie ? (compact ? (etat.tri.sens === 'asc' ? ' ▲' : ' ▼') : etat.tri.sens === 'asc' ? ' [A-Z]' : ' [Z-A]') : '';
+                  const cible: CibleAlignement = { idEnregistrement: ID_ENTETE, cleChamp: cle, libelleColonne: libelle, ligne: 0 };
                   return (
-                    <th key={cle} scope="col" aria-sort={trie ? (etat.tri.sens === 'asc' ? 'ascending' : 'descending') : undefined}>
-                      <button type="button" class="talvik-table__tri" onClick={() => espace.trierPar(cle)} title={libelle}>
+                    <th
+                      key={cle}
+                      scope="col"
+                      aria-sort={trie ? (etat.tri.sens === 'asc' ? 'ascending' : 'descending') : undefined}
+                      class={estCible(etat.cible, ID_ENTETE, cle) && etat.modeAlignement ? 'talvik-cible' : undefined}
+                      style={compact ? undefined : styleCellule(etat.miseEnPage, ID_ENTETE, champ, cle)}
+                      onDblClick={compact ? undefined : () => espace.choisirCible(cible, true)}
+                    >
+                      <button
+                        type="button"
+                        class="talvik-table__tri"
+                        onClick={() => (etat.modeAlignement ? espace.choisirCible(cible) : espace.trierPar(cle))}
+                        title={etat.modeAlignement ? 'Cliquer pour aligner cette colonne' : 'Cliquer pour trier (double-clic pour aligner)'}
+                      >
                         {(compact ? enteteCourt(libelle) : libelle) + marque}
                       </button>
                     </th>
@@ -184,7 +231,7 @@ export function EspaceTravailVue({ espace, devise, telephone, peutEcrire, peutSu
               </tr>
             </thead>
             <tbody>
-              {visibles.map((e) => {
+              {visibles.map((e, rang) => {
                 const id = String(e.id);
                 const label = libelleEnregistrement(e);
                 return (
@@ -199,10 +246,29 @@ export function EspaceTravailVue({ espace, devise, telephone, peutEcrire, peutSu
                     </td>
                     {colonnes.map((cle, i) => {
                       const champ = champDe(module, cle);
-                      const alignement = compact && champ ? alignementCompact(champ) : champ && estChampMontant(champ) ? 'droite' : 'gauche';
+                      if (compact) {
+                        const alignement = champ ? alignementCompact(champ) : 'gauche';
+                        return (
+                          <td key={cle} class={`talvik-cellule--${alignement}`}>
+                            <Cellule champ={champ} e={e} devise={devise} premiere={i === 0} compact />
+                          </td>
+                        );
+                      }
+                      const cible: CibleAlignement = {
+                        idEnregistrement: id,
+                        cleChamp: cle,
+                        libelleColonne: champ?.libelle ?? cle,
+                        ligne: rang + 1,
+                      };
                       return (
-                        <td key={cle} class={`talvik-cellule--${alignement}`}>
-                          <Cellule champ={champ} e={e} devise={devise} premiere={i === 0} compact={compact} />
+                        <td
+                          key={cle}
+                          class={estCible(etat.cible, id, cle) && etat.modeAlignement ? 'talvik-cible' : undefined}
+                          style={styleCellule(etat.miseEnPage, id, champ, cle)}
+                          onClick={etat.modeAlignement ? () => espace.choisirCible(cible) : undefined}
+                          onDblClick={() => espace.choisirCible(cible, true)}
+                        >
+                          <Cellule champ={champ} e={e} devise={devise} premiere={i === 0} compact={false} />
                         </td>
                       );
                     })}
@@ -294,5 +360,37 @@ export function EspaceTravailVue({ espace, devise, telephone, peutEcrire, peutSu
         </Dialogue>
       )}
     </section>
+  );
+}
+
+/** Tools of the list: a row outside phone layout, a drop-down on a phone. */
+function Outils({ espace, etat, telephone }: { espace: EspaceTravail; etat: EtatEspace; telephone: boolean }) {
+  const contenu = (
+    <>
+      <SelecteurOrientation
+        genre="liste"
+        valeur={etat.orientationListe}
+        surChoisir={(o) => espace.choisirOrientationListe(o)}
+        compact
+      />
+      <button
+        type="button"
+        class={`talvik-bouton talvik-bouton--simple${etat.modeAlignement ? ' talvik-bouton--actif' : ''}`}
+        title={INFOBULLE_ALIGNEMENT}
+        aria-pressed={etat.modeAlignement}
+        onClick={() => espace.basculerAlignement()}
+      >
+        {libelleBoutonAlignement(etat.miseEnPage)}
+      </button>
+    </>
+  );
+  if (!telephone) return <div class="talvik-outils">{contenu}</div>;
+  return (
+    <div class="talvik-outils-telephone">
+      <Bouton icone="parametres" onClick={() => espace.basculerOutils()}>
+        {etat.outilsOuverts ? 'Outils ▴' : 'Outils ▾'}
+      </Bouton>
+      {etat.outilsOuverts && <div class="talvik-outils talvik-outils--deroulant">{contenu}</div>}
+    </div>
   );
 }

@@ -6,6 +6,20 @@ import { lireTous, supprimerEnregistrements } from '../store/enregistrements';
 import type { Magasin } from '../store/magasin';
 import type { Droits } from '../shell/navigation';
 import {
+  appliquerChoixAlignement,
+  lireMiseEnPage,
+  enregistrerMiseEnPage,
+  porteePourCible,
+  reinitialiserMiseEnPage,
+  type CibleAlignement,
+  type MiseEnPageCellule,
+  type MiseEnPageTableau,
+  type Portee,
+} from '../../documents/settings/miseEnPage';
+import { lireOrientation, memoriserOrientation, type Orientation } from '../../documents/settings/orientation';
+import { champDe } from '../catalogue/recherche';
+import type { MagasinCles } from '../../platform/magasinCles';
+import {
   MESSAGE_SUPPRESSION_INTERDITE,
   basculerSelection,
   basculerTout,
@@ -43,6 +57,14 @@ export interface EtatEspace {
   /** Record whose action sheet is open. */
   feuilleActions: string | null;
   occupe: boolean;
+  /** Orientation of list documents, and whether it was changed in this workspace. */
+  orientationListe: Orientation;
+  orientationListeChangee: boolean;
+  /** The alignment bar is open: the wide table shows in every layout and clicks pick targets. */
+  modeAlignement: boolean;
+  miseEnPage: MiseEnPageTableau;
+  cible: CibleAlignement | null;
+  portee: Portee;
 }
 
 export interface DependancesEspace {
@@ -52,6 +74,8 @@ export interface DependancesEspace {
   droits: Droits;
   modeFormation: boolean;
   memoire: MemoireListe;
+  /** Device preferences: orientations and table layouts. */
+  preferences: MagasinCles;
   /** After a deletion: the shell refreshes its counts. */
   surDonneesChangees: () => void;
 }
@@ -79,11 +103,22 @@ export class EspaceTravail {
       outilsOuverts: false,
       feuilleActions: null,
       occupe: false,
+      orientationListe: lireOrientation(m_deps.preferences, 'liste'),
+      orientationListeChangee: false,
+      modeAlignement: false,
+      miseEnPage: lireMiseEnPage(m_deps.preferences, m_deps.module.id),
+      cible: null,
+      portee: 'cellule',
     };
   }
 
   get etat(): EtatEspace {
     return this.m_etat;
+  }
+
+  /** Scroll position the list had when this module was last left. */
+  get defilementInitial(): number {
+    return this.m_deps.memoire.lire(this.m_deps.module.id)?.scrollY ?? 0;
   }
 
   get module(): DefinitionModule {
@@ -194,6 +229,53 @@ export class EspaceTravail {
 
   effacerMessage(): void {
     this.modifier({ message: null });
+  }
+
+  // --- tools: orientation and alignment ---
+
+  choisirOrientationListe(orientation: Orientation): void {
+    memoriserOrientation(this.m_deps.preferences, 'liste', orientation);
+    this.modifier({ orientationListe: orientation, orientationListeChangee: true, outilsOuverts: false });
+  }
+
+  /** Opening without a target aims at the first cell of the first row, when there is one. */
+  basculerAlignement(): void {
+    if (this.m_etat.modeAlignement) {
+      this.modifier({ modeAlignement: false, outilsOuverts: false });
+      return;
+    }
+    let { cible, portee } = this.m_etat;
+    const premier = this.m_etat.filtres[0];
+    const colonne = this.m_deps.module.colonnes[0];
+    if (!cible && premier && colonne) {
+      cible = {
+        idEnregistrement: String(premier.id),
+        cleChamp: colonne,
+        libelleColonne: champDe(this.m_deps.module, colonne)?.libelle ?? colonne,
+        ligne: 1,
+      };
+      portee = 'cellule';
+    }
+    this.modifier({ modeAlignement: true, cible, portee, outilsOuverts: false });
+  }
+
+  /** A header aims at its column, a body cell at itself; a double click also opens the bar. */
+  choisirCible(cible: CibleAlignement, ouvrir = false): void {
+    this.modifier({ cible, portee: porteePourCible(cible), modeAlignement: this.m_etat.modeAlignement || ouvrir });
+  }
+
+  choisirPortee(portee: Portee): void {
+    this.modifier({ portee });
+  }
+
+  appliquerAlignement(membres: MiseEnPageCellule): void {
+    const { miseEnPage, cible, portee } = this.m_etat;
+    const nouvelle = appliquerChoixAlignement(miseEnPage, cible, portee, membres);
+    this.modifier({ miseEnPage: enregistrerMiseEnPage(this.m_deps.preferences, this.m_deps.module.id, nouvelle) });
+  }
+
+  reinitialiserAlignement(): void {
+    this.modifier({ miseEnPage: reinitialiserMiseEnPage(this.m_deps.preferences, this.m_deps.module.id) });
   }
 
   // --- deletion ---

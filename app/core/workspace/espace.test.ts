@@ -1,0 +1,112 @@
+// The list state of one module on a fake store: loading by mode, memory of search/filter/sort,
+// deletion with its message and selection, rights, the back request and the alignment tools.
+import { describe, expect, test } from 'vitest';
+import { creerMagasinMemoire } from '../../platform/magasinCles';
+import { trouverModule } from '../catalogue/recherche';
+import { lireTombstones, sauvegarderEnregistrement } from '../store/enregistrements';
+import { genererExemples } from '../store/exemples';
+import { magasinDeTest } from '../store/testMagasin';
+import { TOUS_LES_DROITS, type Droits } from '../shell/navigation';
+import { EspaceTravail } from './espace';
+import { creerMemoireListe } from './regles';
+
+async function espace(options: { droits?: Droits; modeFormation?: boolean } = {}) {
+  const magasin = await magasinDeTest();
+  await genererExemples(magasin, 'u');
+  await sauvegarderEnregistrement(magasin, 'ordres_reparation', { id: 'p1', nom_client: 'Stagiaire' }, 'u', true);
+  const memoire = creerMemoireListe();
+  const preferences = creerMagasinMemoire();
+  let changements = 0;
+  const creer = () =>
+    new EspaceTravail({
+      magasin,
+      module: trouverModule('module1'),
+      utilisateur: 'chef',
+      droits: options.droits ?? TOUS_LES_DROITS,
+      modeFormation: options.modeFormation ?? false,
+      memoire,
+      preferences,
+      surDonneesChangees: () => void changements++,
+    });
+  const e = creer();
+  await e.charger();
+  return { e, creer, magasin, preferences, changements: () => changements };
+}
+
+describe('EspaceTravail', () => {
+  test.each([
+    [false, ['ex-module1-1', 'ex-module1-2', 'ex-module1-3']],
+    [true, ['p1']],
+  ])('training mode %s shows only its own records', async (modeFormation, ids) => {
+    const { e } = await espace({ modeFormation });
+    expect(e.etat.enregistrements.map((r) => r.id).sort()).toEqual(ids);
+  });
+
+  test('search, filter and sort come back when the module is opened again', async () => {
+    const { e, creer } = await espace();
+    e.majRecherche('corolla');
+    expect(e.etat.filtres.map((r) => r.id)).toEqual(['ex-module1-1']);
+    e.majFiltreStatut('En réparation');
+    e.trierPar('nom_client');
+    const encore = creer();
+    expect([encore.etat.recherche, encore.etat.filtreStatut, encore.etat.tri]).toEqual([
+      'corolla',
+      'En réparation',
+      { colonne: 'nom_client', sens: 'asc' },
+    ]);
+    e.effacerFiltres();
+    expect(e.etat.filtres).toHaveLength(3);
+  });
+
+  test('deleting the selection: tombstones, message, selection emptied, shell told', async () => {
+    const { e, magasin, changements } = await espace();
+    e.basculerTout();
+    expect(e.etat.selection).toHaveLength(3);
+    e.demanderSuppressionSelection();
+    expect(e.etat.demandeSuppression?.libelle).toBe('3 élément(s) sélectionné(s)');
+    await e.confirmerSuppression();
+    expect(e.etat).toMatchObject({
+      demandeSuppression: null,
+      selection: [],
+      message: { texte: '3 élément(s) supprimé(s) définitivement.', erreur: false },
+    });
+    expect(e.etat.enregistrements).toEqual([]);
+    expect(await lireTombstones(magasin)).toHaveLength(3);
+    expect(changements()).toBe(1);
+  });
+
+  test('without the delete right the request is refused with a message', async () => {
+    const { e } = await espace({ droits: { ...TOUS_LES_DROITS, peutSupprimer: false } });
+    e.demanderSuppression(['ex-module1-1'], 'REP-GRL-001');
+    expect(e.etat.demandeSuppression).toBeNull();
+    expect(e.etat.message?.texte).toBe("Votre rôle ne permet pas la suppression d'enregistrements.");
+  });
+
+  test('the back request closes the tools, then a delete request, then goes to the shell', async () => {
+    const { e } = await espace();
+    e.basculerOutils();
+    e.demanderSuppression(['ex-module1-1'], 'REP-GRL-001');
+    expect(e.etat.outilsOuverts).toBe(false); // asking to delete closes the tools
+    e.basculerOutils();
+    expect(e.prendreRetour()).toBe(true);
+    expect([e.etat.outilsOuverts, e.etat.demandeSuppression !== null]).toEqual([false, true]);
+    expect(e.prendreRetour()).toBe(true);
+    expect(e.etat.demandeSuppression).toBeNull();
+    expect(e.prendreRetour()).toBe(false);
+  });
+
+  test('alignment: opening aims at the first cell; a choice is stored for the module', async () => {
+    const { e, creer } = await espace();
+    e.basculerAlignement();
+    expect(e.etat.cible).toMatchObject({ cleChamp: 'numero_fiche', ligne: 1 });
+    expect(e.etat.portee).toBe('cellule');
+    e.choisirPortee('colonne');
+    e.appliquerAlignement({ h: 'right' });
+    expect(e.etat.miseEnPage.colonnes).toEqual({ numero_fiche: { h: 'right' } });
+    expect(creer().etat.miseEnPage.colonnes).toEqual({ numero_fiche: { h: 'right' } });
+    e.choisirOrientationListe('portrait');
+    expect([e.etat.orientationListe, e.etat.orientationListeChangee]).toEqual(['portrait', true]);
+    e.reinitialiserAlignement();
+    expect(creer().etat.miseEnPage.colonnes).toEqual({});
+  });
+});
