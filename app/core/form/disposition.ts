@@ -90,7 +90,6 @@ export const estCompact = (champ: DefinitionChamp): boolean => profilSeul(champ)
 interface Place {
   readonly cle: string;
   readonly poids: number;
-  readonly ordre: number;
 }
 
 const MAX_PAR_RANGEE = 4;
@@ -143,17 +142,20 @@ function equilibrer(rangees: readonly (readonly Place[])[]): Place[][] {
   return resultat;
 }
 
-/** Integer percentages summing to 100, as close to the weights' shares as whole points allow. */
-function largeurs(rangee: readonly Place[]): number[] {
-  const total = totalPoids(rangee);
-  if (total === TOTAL_PLEIN) return rangee.map((p) => p.poids);
-  const parts = rangee.map((p) => (TOTAL_PLEIN * p.poids) / total);
+/**
+ * Integer percentages of one row summing to 100, as close to the weights' shares as whole points
+ * allow, none under 10 so that no box shrinks below a usable width.
+ */
+export function repartirLargeurs(poids: readonly number[]): number[] {
+  const total = poids.reduce((s, p) => s + p, 0);
+  if (total === TOTAL_PLEIN) return [...poids];
+  const parts = poids.map((p) => (TOTAL_PLEIN * p) / total);
   const resultat = parts.map((part) => Math.max(LARGEUR_MIN, Math.floor(part)));
   let ecart = TOTAL_PLEIN - resultat.reduce((s, l) => s + l, 0);
 
   // Points missing go to the largest remainders; ties to the heavier field, then the earlier one.
-  const parReste = rangee
-    .map((p, i) => ({ i, reste: (parts[i] ?? 0) - Math.floor(parts[i] ?? 0), poids: p.poids }))
+  const parReste = poids
+    .map((p, i) => ({ i, reste: (parts[i] ?? 0) - Math.floor(parts[i] ?? 0), poids: p }))
     .sort((a, b) => b.reste - a.reste || b.poids - a.poids || a.i - b.i);
   for (let n = 0; ecart > 0 && parReste.length > 0; n++, ecart--) {
     const cible = parReste[n % parReste.length];
@@ -174,9 +176,9 @@ function largeurs(rangee: readonly Place[]): number[] {
 }
 
 export function rangeesLarges(module: DefinitionModule): { cle: string; largeur: number }[][] {
-  const places = module.champs.map((champ, ordre) => ({ cle: champ.cle, poids: profilChamp(champ).poids, ordre }));
+  const places = module.champs.map((champ) => ({ cle: champ.cle, poids: profilChamp(champ).poids }));
   return equilibrer(remplir(places)).map((rangee) => {
-    const l = largeurs(rangee);
+    const l = repartirLargeurs(rangee.map((p) => p.poids));
     return rangee.map((p, i) => ({ cle: p.cle, largeur: l[i] ?? 0 }));
   });
 }
