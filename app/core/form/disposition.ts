@@ -10,13 +10,16 @@ const POIDS: Readonly<Record<Profil, number>> = { pleine: 100, compact: 10, mode
 
 const contientUn = (cle: string, fragments: readonly string[]): boolean => fragments.some((f) => cle.includes(f));
 
-/** Whole word of the label, case and accents ignored ("Âge", "localite"). */
-function libelleContientMot(champ: DefinitionChamp, motifs: readonly string[]): boolean {
-  const mots = motifs.join('|');
-  return new RegExp(`(?<![\\p{L}\\p{N}_])(?:${mots})(?![\\p{L}\\p{N}_])`, 'iu').test(champ.libelle);
-}
+/** Whole words of the label, case and accents ignored ("Âge", "localite"). */
+const motsDuLibelle = (motifs: readonly string[]): RegExp =>
+  new RegExp(`(?<![\\p{L}\\p{N}_])(?:${motifs.join('|')})(?![\\p{L}\\p{N}_])`, 'iu');
+const MOT_AGE = motsDuLibelle(['[aâ]ge']);
+const MOTS_NOM = motsDuLibelle(['nom complet']);
+const MOT_ADRESSE = motsDuLibelle(['adresse']);
+const MOTS_COURTS = motsDuLibelle(['ville', 'commune', 'localit[ée]', 't[ée]l[ée]phone']);
 
-const TEXTE_LONG = /observation|commentaire|remarque|notes?_?long|description_?long|protocole|programme_?detail|consignes|bibliographie/;
+const TEXTE_LONG =
+  /observation|commentaire|remarque|notes?_?long|description_?long|protocole|programme_?detail|consignes|bibliographie/;
 
 const CLES_COMPACTES = new Set([
   'age', 'coefficient', 'coef', 'credit', 'credits', 'credit_ects', 'credits_ects', 'credit_valides', 'credits_valides',
@@ -59,22 +62,23 @@ const COURTS = [
 
 const LONGUEUR_OPTION_GENEREUSE = 24;
 
+const TYPES_MODERES: ReadonlySet<string> = new Set(['date', 'montant', 'calcule', 'statut']);
+
 function profilSeul(champ: DefinitionChamp): Profil {
   const cle = champ.cle.toLowerCase();
+  const libelle = champ.libelle;
   if (champ.type === 'textarea' || TEXTE_LONG.test(cle)) return 'pleine';
-  if (CLES_COMPACTES.has(cle) || COMPTE.test(cle) || libelleContientMot(champ, ['[aâ]ge'])) return 'compact';
+  if (CLES_COMPACTES.has(cle) || COMPTE.test(cle) || MOT_AGE.test(libelle)) return 'compact';
   if (champ.type === 'entier' && !contientUn(cle, ENTIERS_LARGES)) return 'compact';
-  if (champ.type === 'date' || champ.type === 'montant' || champ.type === 'calcule' || champ.type === 'statut') return 'modere';
+  if (TYPES_MODERES.has(champ.type)) return 'modere';
   if (CODE.test(cle)) return 'modere';
   if (champ.type === 'select') {
     const optionLongue = (champ.options ?? []).some((o) => o.length > LONGUEUR_OPTION_GENEREUSE);
     return optionLongue || contientUn(cle, LIEUX) ? 'genereux' : 'modere';
   }
-  if (contientUn(cle, NOMS) || libelleContientMot(champ, ['nom complet'])) return 'etendu';
-  if (contientUn(cle, LIEUX) || libelleContientMot(champ, ['adresse'])) return 'genereux';
-  if (contientUn(cle, COURTS) || libelleContientMot(champ, ['ville', 'commune', 'localit[ée]', 't[ée]l[ée]phone'])) {
-    return 'modere';
-  }
+  if (contientUn(cle, NOMS) || MOTS_NOM.test(libelle)) return 'etendu';
+  if (contientUn(cle, LIEUX) || MOT_ADRESSE.test(libelle)) return 'genereux';
+  if (contientUn(cle, COURTS) || MOTS_COURTS.test(libelle)) return 'modere';
   if (champ.court) return 'modere';
   return 'genereux';
 }

@@ -8,7 +8,8 @@ const DEVISES = ['FCFA', 'XAF', 'XOF', 'CDF', 'USD', 'EUR', 'F CFA'] as const;
 // Letters of the patterns also match their unaccented spelling: labels typed without accents
 // ("Numero de ...") are shortened the same way.
 const SANS_ACCENT: Readonly<Record<string, string>> = {
-  à: 'a', â: 'a', ä: 'a', é: 'e', è: 'e', ê: 'e', ë: 'e', î: 'i', ï: 'i', ô: 'o', ö: 'o', ù: 'u', û: 'u', ü: 'u', ç: 'c',
+  à: 'a', â: 'a', ä: 'a', ç: 'c', é: 'e', è: 'e', ê: 'e', ë: 'e',
+  î: 'i', ï: 'i', ô: 'o', ö: 'o', ù: 'u', û: 'u', ü: 'u',
 };
 
 function motifSouple(texte: string): string {
@@ -38,7 +39,10 @@ const SUBSTITUTIONS: readonly (readonly [RegExp, string])[] = [
   substitution(['Numéro du '], 'N° '),
   substitution(['Numéro de '], 'N° '),
   substitution(['Numéro '], 'N° '),
-  substitution(["Date d'expiration de l'", "Date d'expiration de la ", "Date d'expiration du ", "Date d'expiration "], 'Fin '),
+  substitution(
+    ["Date d'expiration de l'", "Date d'expiration de la ", "Date d'expiration du ", "Date d'expiration "],
+    'Fin ',
+  ),
   substitution(['Date de mise en '], 'Date '),
   substitution(['Date prévue de '], 'Date '),
   substitution(['Montant total '], 'Total '),
@@ -75,9 +79,8 @@ function motsDuDebut(texte: string): string {
     pris.push(mot);
   }
   const dernier = pris[pris.length - 1];
-  if (pris.length > 1 && pris.join(' ').length >= 5 && dernier !== undefined && MOTS_DE_LIAISON.has(dernier.toLowerCase())) {
-    pris.pop();
-  }
+  const finitParLiaison = dernier !== undefined && MOTS_DE_LIAISON.has(dernier.toLowerCase());
+  if (pris.length > 1 && finitParLiaison && pris.join(' ').length >= 5) pris.pop();
   return pris.join(' ');
 }
 
@@ -95,7 +98,9 @@ function libelleRaccourci(champ: DefinitionChamp): string {
   return texte;
 }
 
-const FRAGMENTS_MONTANT_CALCULE = ['montant', 'solde', 'total', 'part_', 'reste', 'arriere', 'avance', 'cout', 'prix'] as const;
+const FRAGMENTS_MONTANT_CALCULE = [
+  'montant', 'solde', 'total', 'part_', 'reste', 'arriere', 'avance', 'cout', 'prix',
+] as const;
 const FRAGMENTS_POURCENTAGE = ['moyenne', 'pct', 'pourcent'] as const;
 
 /** The currency goes on money boxes only; a computed average or rate named "total_..." is no money. */
