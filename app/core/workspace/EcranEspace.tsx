@@ -21,6 +21,9 @@ export function EcranEspace({ etat, controleur }: { etat: EtatCoquille; controle
             memoire: controleur.memoireListe,
             preferences: controleur.preferences,
             surDonneesChangees: () => void controleur.rafraichirComptes(),
+            surVue: (vue) => controleur.signalerVueEspace(vue),
+            surModifie: (modifie) => controleur.signalerEspaceModifie(modifie),
+            surEntrainer: (moduleId) => controleur.entrainerSurFormulaire(moduleId),
           })
         : null,
     // A new workspace for each module and mode; rights and user follow the session.
@@ -34,6 +37,7 @@ export function EcranEspace({ etat, controleur }: { etat: EtatCoquille; controle
       espace={espace}
       devise={etat.structure.devise}
       telephone={etat.disposition === 'telephone'}
+      modeFormation={modeFormation}
       peutEcrire={etat.droits.peutEcrire}
       peutSupprimer={etat.droits.peutSupprimer}
     />

@@ -17,6 +17,10 @@ import {
 } from '../../documents/settings/miseEnPage';
 import { SelecteurOrientation } from '../../documents/settings/SelecteurOrientation';
 import { BarreAlignement } from './BarreAlignement';
+import { Fiche } from './Fiche';
+import { Formulaire } from './Formulaire';
+import { titreContexte } from '../form/regles';
+import { Icone } from '../../ui/Icone';
 import type { EspaceTravail, EtatEspace } from './espace';
 import {
   TEXTE_AUCUN_RESULTAT,
@@ -41,6 +45,7 @@ export interface ProprietesEspace {
   espace: EspaceTravail;
   devise: string;
   telephone: boolean;
+  modeFormation: boolean;
   peutEcrire: boolean;
   peutSupprimer: boolean;
 }
@@ -77,7 +82,7 @@ function Cellule({ champ, e, devise, premiere, compact }: {
   );
 }
 
-export function EspaceTravailVue({ espace, devise, telephone, peutEcrire, peutSupprimer }: ProprietesEspace) {
+export function EspaceTravailVue({ espace, devise, telephone, modeFormation, peutEcrire, peutSupprimer }: ProprietesEspace) {
   const [etat, setEtat] = useState<EtatEspace>(espace.etat);
   const [lignes, setLignes] = useState(LIGNES_PAR_PAGE);
   useEffect(() => {
@@ -103,13 +108,41 @@ export function EspaceTravailVue({ espace, devise, telephone, peutEcrire, peutSu
 
   return (
     <section class="talvik-espace" aria-labelledby="talvik-espace-titre">
+      {telephone && etat.vue !== 'liste' && (
+        <div class="talvik-contextuelle">
+          <button type="button" class="talvik-contextuelle__bouton" onClick={() => espace.quitterVue()}>
+            <Icone nom="chevron-gauche" />
+            <span>Retour</span>
+          </button>
+          <span class="talvik-contextuelle__titre">{titreContexte(module, etat.vue, etat.idEdite !== null)}</span>
+          <button type="button" class="talvik-contextuelle__bouton" onClick={() => espace.quitterVue()}>
+            {etat.vue === 'formulaire' ? 'Annuler' : 'Fermer'}
+          </button>
+        </div>
+      )}
       <header class="talvik-espace__tete">
-        <h1 id="talvik-espace-titre" class="talvik-titre-page">
-          {module.nom}
-        </h1>
-        <p class="talvik-espace__compte">{texteCompte(etat.filtres.length, etat.enregistrements, peutEcrire)}</p>
+        <div class="talvik-espace__titres">
+          <h1 id="talvik-espace-titre" class="talvik-titre-page">
+            {module.nom}
+          </h1>
+          <p class="talvik-espace__compte">{texteCompte(etat.filtres.length, etat.enregistrements, peutEcrire)}</p>
+        </div>
+        {etat.vue !== 'liste' && !telephone && (
+          <Bouton icone="chevron-gauche" onClick={() => espace.quitterVue()}>
+            Retour à la liste
+          </Bouton>
+        )}
       </header>
 
+      {etat.message && etat.vue !== 'liste' && <MessageCarte espace={espace} etat={etat} />}
+      {etat.vue === 'formulaire' && (
+        <Formulaire espace={espace} etat={etat} devise={devise} telephone={telephone} modeFormation={modeFormation} />
+      )}
+      {etat.vue === 'fiche' && (
+        <Fiche espace={espace} etat={etat} devise={devise} peutEcrire={peutEcrire} peutSupprimer={peutSupprimer} />
+      )}
+      {etat.vue === 'liste' && (
+        <>
       <Outils espace={espace} etat={etat} telephone={telephone} />
       {etat.modeAlignement && (
         <BarreAlignement
@@ -134,14 +167,7 @@ export function EspaceTravailVue({ espace, devise, telephone, peutEcrire, peutSu
         </div>
       )}
 
-      {etat.message && (
-        <div class={`talvik-info talvik-info--fermable${etat.message.erreur ? ' talvik-info--erreur' : ''}`} role="status">
-          <span>{etat.message.texte}</span>
-          <button type="button" class="talvik-bouton talvik-bouton--simple" aria-label="Fermer le message" onClick={() => espace.effacerMessage()}>
-            Fermer
-          </button>
-        </div>
-      )}
+      {etat.message && <MessageCarte espace={espace} etat={etat} />}
 
       <div class="talvik-barre-liste">
         <input
@@ -167,6 +193,17 @@ export function EspaceTravailVue({ espace, devise, telephone, peutEcrire, peutSu
             ))}
           </select>
         )}
+        {peutEcrire && (
+          <button
+            type="button"
+            class="talvik-bouton talvik-bouton--principal talvik-barre-liste__ajouter"
+            aria-label={`Ajouter ${module.objetCentral}`}
+            title={`Ajouter ${module.objetCentral}`}
+            onClick={() => espace.nouveauFormulaire(window.scrollY)}
+          >
+            +
+          </button>
+        )}
       </div>
 
       {etat.selection.length > 0 && (
@@ -182,7 +219,14 @@ export function EspaceTravailVue({ espace, devise, telephone, peutEcrire, peutSu
       {etat.chargement ? (
         <p class="talvik-vide">{TEXTE_CHARGEMENT_LISTE}</p>
       ) : etat.enregistrements.length === 0 ? (
-        <p class="talvik-vide">{texteAucunElement(module.nom)}</p>
+        <div class="talvik-vide">
+          <p>{texteAucunElement(module.nom)}</p>
+          {peutEcrire && (
+            <Bouton genre="principal" icone="ajouter" onClick={() => espace.nouveauFormulaire(window.scrollY)}>
+              Créer le premier élément
+            </Bouton>
+          )}
+        </div>
       ) : etat.filtres.length === 0 ? (
         <div class="talvik-vide">
           <p>{TEXTE_AUCUN_RESULTAT}</p>
@@ -249,7 +293,7 @@ export function EspaceTravailVue({ espace, devise, telephone, peutEcrire, peutSu
                       if (compact) {
                         const alignement = champ ? alignementCompact(champ) : 'gauche';
                         return (
-                          <td key={cle} class={`talvik-cellule--${alignement}`}>
+                          <td key={cle} class={`talvik-cellule--${alignement} talvik-cellule--touchable`} onClick={() => espace.ouvrirFiche(e, window.scrollY)}>
                             <Cellule champ={champ} e={e} devise={devise} premiere={i === 0} compact />
                           </td>
                         );
@@ -273,14 +317,33 @@ export function EspaceTravailVue({ espace, devise, telephone, peutEcrire, peutSu
                       );
                     })}
                     <td class="talvik-table__actions">
-                      <button
-                        type="button"
-                        class="talvik-table__plus"
-                        aria-label={`Actions pour ${label}`}
-                        onClick={() => espace.ouvrirFeuilleActions(id)}
-                      >
-                        ⋮
-                      </button>
+                      {compact ? (
+                        <button
+                          type="button"
+                          class="talvik-table__plus"
+                          aria-label={`Actions pour ${label}`}
+                          onClick={() => espace.ouvrirFeuilleActions(id)}
+                        >
+                          ⋮
+                        </button>
+                      ) : (
+                        <span class="talvik-table__boutons">
+                          <button type="button" class="talvik-table__ouvrir" onClick={() => espace.ouvrirFiche(e, window.scrollY)}>
+                            Ouvrir
+                          </button>
+                          {peutEcrire && (
+                            <button
+                              type="button"
+                              class="talvik-table__plus"
+                              aria-label="Modifier"
+                              title="Modifier"
+                              onClick={() => espace.modifierEnregistrement(e, window.scrollY)}
+                            >
+                              <Icone nom="crayon" />
+                            </button>
+                          )}
+                        </span>
+                      )}
                     </td>
                   </tr>
                 );
@@ -310,6 +373,9 @@ export function EspaceTravailVue({ espace, devise, telephone, peutEcrire, peutSu
         </div>
       )}
 
+        </>
+      )}
+
       {feuille && (
         <div class="talvik-tiroir-voile" onClick={() => espace.ouvrirFeuilleActions(null)}>
           <div class="talvik-tiroir talvik-tiroir--bas talvik-feuille" role="dialog" aria-label={libelleEnregistrement(feuille)} onClick={(ev) => ev.stopPropagation()}>
@@ -322,6 +388,14 @@ export function EspaceTravailVue({ espace, devise, telephone, peutEcrire, peutSu
                 Fermer
               </button>
             </div>
+            <button type="button" class="talvik-tiroir__entree" onClick={() => espace.ouvrirFiche(feuille, window.scrollY)}>
+              Ouvrir la fiche détaillée
+            </button>
+            {peutEcrire && (
+              <button type="button" class="talvik-tiroir__entree" onClick={() => espace.modifierEnregistrement(feuille, window.scrollY)}>
+                Modifier l'enregistrement
+              </button>
+            )}
             {peutSupprimer && (
               <button
                 type="button"
@@ -391,6 +465,18 @@ function Outils({ espace, etat, telephone }: { espace: EspaceTravail; etat: Etat
         {etat.outilsOuverts ? 'Outils ▴' : 'Outils ▾'}
       </Bouton>
       {etat.outilsOuverts && <div class="talvik-outils talvik-outils--deroulant">{contenu}</div>}
+    </div>
+  );
+}
+
+function MessageCarte({ espace, etat }: { espace: EspaceTravail; etat: EtatEspace }) {
+  if (!etat.message) return null;
+  return (
+    <div class={`talvik-info talvik-info--fermable${etat.message.erreur ? ' talvik-info--erreur' : ''}`} role="status">
+      <span>{etat.message.texte}</span>
+      <button type="button" class="talvik-bouton talvik-bouton--simple" aria-label="Fermer le message" onClick={() => espace.effacerMessage()}>
+        Fermer
+      </button>
     </div>
   );
 }

@@ -110,3 +110,72 @@ describe('EspaceTravail', () => {
     expect(creer().etat.miseEnPage.colonnes).toEqual({});
   });
 });
+
+describe('EspaceTravail — form and record view', () => {
+  test('a new form gets its defaults, computes as it goes, and keeps a draft when abandoned', async () => {
+    const { e, creer } = await espace();
+    e.nouveauFormulaire();
+    expect(e.etat.vue).toBe('formulaire');
+    expect(e.etat.valeurs).toMatchObject({ type_client: 'Particulier', statut: 'Diagnostic en cours' });
+    expect(String(e.etat.valeurs.numero_fiche)).toMatch(/^ORD-\d{4}-\d{4}$/);
+    e.changerChamp('quantite', 2);
+    e.changerChamp('prix_unitaire', 15000);
+    e.changerChamp('montant_verse', 40000);
+    expect([e.etat.valeurs.montant_total, e.etat.valeurs.reste_a_payer, e.etat.modifie]).toEqual([30000, 0, true]);
+    e.quitterVue();
+    expect(e.etat.dialogueQuitterOuvert).toBe(true);
+    e.abandonner();
+    expect([e.etat.vue, e.etat.modifie]).toEqual(['liste', false]);
+    const autre = creer();
+    autre.nouveauFormulaire();
+    expect(autre.etat.valeurs.prix_unitaire).toBe(15000);
+  });
+
+  test('saving refuses missing fields, then creates the record and clears the draft', async () => {
+    const { e, creer, changements } = await espace();
+    e.nouveauFormulaire();
+    e.changerChamp('immatriculation_modele', '');
+    expect(await e.enregistrer()).toBe(false);
+    expect(e.etat.erreurs.immatriculation_modele).toBe('Le champ « Véhicule & Plaque » est obligatoire.');
+    for (const [cle, valeur] of Object.entries({ immatriculation_modele: 'BZ-1', nom_client: 'Awa', quantite: 1, prix_unitaire: 5000, montant_verse: 0 }))
+      e.changerChamp(cle, valeur);
+    expect(await e.enregistrer()).toBe(true);
+    expect(e.etat).toMatchObject({ vue: 'liste', message: { texte: 'Enregistrement créé avec succès.', erreur: false } });
+    expect(e.etat.enregistrements).toHaveLength(4);
+    expect(changements()).toBe(1);
+    const autre = creer();
+    autre.nouveauFormulaire();
+    expect(autre.etat.valeurs.nom_client).toBe('');
+  });
+
+  test('editing a sample turns it into a real record at version 2', async () => {
+    const { e } = await espace();
+    const exemple = e.etat.enregistrements.find((r) => r.id === 'ex-module1-1')!;
+    e.ouvrirFiche(exemple);
+    expect(e.etat.vue).toBe('fiche');
+    e.modifierEnregistrement(exemple);
+    expect(e.etat.versionBase).toBe(1);
+    e.changerChamp('nom_client', 'M. Lucien (modifié)');
+    expect(await e.enregistrer()).toBe(true);
+    const sauve = e.etat.enregistrements.find((r) => r.id === 'ex-module1-1')!;
+    expect(sauve).toMatchObject({ est_exemple: false, version_enregistrement: 2, nom_client: 'M. Lucien (modifié)' });
+    expect(e.etat.message?.texte).toBe('Modifications enregistrées.');
+  });
+
+  test('a reader can neither create nor edit', async () => {
+    const { e } = await espace({ droits: { ...TOUS_LES_DROITS, peutEcrire: false } });
+    e.nouveauFormulaire();
+    expect([e.etat.vue, e.etat.message?.texte]).toEqual(['liste', "Rôle Lecteur : la création d'enregistrements n'est pas autorisée."]);
+    e.modifierEnregistrement(e.etat.enregistrements[0]!);
+    expect(e.etat.message?.texte).toBe("Rôle Lecteur : la modification n'est pas autorisée.");
+  });
+
+  test('deleting the shown record closes the record view', async () => {
+    const { e } = await espace();
+    e.ouvrirFiche(e.etat.enregistrements[0]!);
+    e.demanderSuppressionFiche();
+    expect(e.etat.demandeSuppression?.libelle).toBe('cette fiche (Ordre de réparation)');
+    await e.confirmerSuppression();
+    expect([e.etat.vue, e.etat.enregistrements.length]).toEqual(['liste', 2]);
+  });
+});

@@ -2,7 +2,24 @@
 // deletion and messages. No DOM: the view subscribes and renders. Sorting runs when the records or
 // the sort change, never on a keystroke: filtering keeps the sorted order, so typing only filters.
 import type { DefinitionModule, EnregistrementMetier } from '../catalogue/types';
-import { lireTous, supprimerEnregistrements } from '../store/enregistrements';
+import { lireTous, sauvegarderEnregistrement, supprimerEnregistrements } from '../store/enregistrements';
+import { recalculerChamps } from '../catalogue/regles';
+import {
+  MESSAGE_CREATION,
+  MESSAGE_ECHEC_ENREGISTREMENT,
+  MESSAGE_MODIFICATION,
+  REFUS_CREATION,
+  REFUS_ENREGISTREMENT,
+  REFUS_MODIFICATION,
+  cleBrouillon,
+  effacerBrouillon,
+  ecrireBrouillon,
+  enregistrementDepuisFormulaire,
+  lireBrouillon,
+  validerFormulaire,
+  valeursEdition,
+  valeursNouvelles,
+} from '../form/regles';
 import type { Magasin } from '../store/magasin';
 import type { Droits } from '../shell/navigation';
 import {
@@ -27,6 +44,7 @@ import {
   creerIndexRecherche,
   etapeRetourEspace,
   filtrerEnregistrements,
+  libelleCetteFiche,
   libelleSelection,
   messageSuppression,
   ordreDeBase,
@@ -42,7 +60,19 @@ export interface DemandeSuppression {
   libelle: string;
 }
 
+export type VueEspace = 'liste' | 'formulaire' | 'fiche';
+
 export interface EtatEspace {
+  vue: VueEspace;
+  /** Form values by field key (and `id` when editing). */
+  valeurs: Record<string, unknown>;
+  idEdite: string | null;
+  versionBase: number | null;
+  erreurs: Record<string, string>;
+  modifie: boolean;
+  dialogueQuitterOuvert: boolean;
+  /** The record shown in the record view. */
+  ficheAffichee: EnregistrementMetier | null;
   chargement: boolean;
   enregistrements: readonly EnregistrementMetier[];
   /** After sort and filter: what the table shows. */
@@ -76,8 +106,14 @@ export interface DependancesEspace {
   memoire: MemoireListe;
   /** Device preferences: orientations and table layouts. */
   preferences: MagasinCles;
-  /** After a deletion: the shell refreshes its counts. */
+  /** After a save or a deletion: the shell refreshes its counts. */
   surDonneesChangees: () => void;
+  /** The shell follows the view (bottom bar, guard) and the unsaved-changes flag. */
+  surVue?: (vue: VueEspace) => void;
+  surModifie?: (modifie: boolean) => void;
+  /** "Train on this form": the shell switches training mode on for this module. */
+  surEntrainer?: (moduleId: string) => void;
+  horloge?: () => Date;
 }
 
 const TOUS = 'TOUS';
@@ -91,6 +127,14 @@ export class EspaceTravail {
   constructor(private readonly m_deps: DependancesEspace) {
     const memoire = m_deps.memoire.lire(m_deps.module.id);
     this.m_etat = {
+      vue: 'liste',
+      valeurs: {},
+      idEdite: null,
+      versionBase: null,
+      erreurs: {},
+      modifie: false,
+      dialogueQuitterOuvert: false,
+      ficheAffichee: null,
       chargement: true,
       enregistrements: [],
       filtres: [],
@@ -278,6 +322,158 @@ export class EspaceTravail {
     this.modifier({ miseEnPage: reinitialiserMiseEnPage(this.m_deps.preferences, this.m_deps.module.id) });
   }
 
+  // --- form and record view ---
+
+  private maintenant(): Date {
+    return this.m_deps.horloge?.() ?? new Date();
+  }
+
+  private allerVers(vue: VueEspace, changement: Partial<EtatEspace> = {}): void {
+    const avant = this.m_etat.vue;
+    this.modifier({ ...changement, vue });
+    if (vue !== avant) this.m_deps.surVue?.(vue);
+  }
+
+  private marquerModifie(modifie: boolean): void {
+    if (modifie === this.m_etat.modifie) return;
+    this.modifier({ modifie });
+    this.m_deps.surModifie?.(modifie);
+  }
+
+  private get cleBrouillon(): string {
+    return cleBrouillon(this.m_deps.module.id, this.m_deps.modeFormation);
+  }
+
+  nouveauFormulaire(scrollY = 0): void {
+    if (!this.m_deps.droits.peutEcrire) {
+      this.modifier({ message: { texte: REFUS_CREATION, erreur: true } });
+      return;
+    }
+    this.memoriser(scrollY);
+    const brouillon = lireBrouillon(this.m_deps.preferences, this.cleBrouillon);
+    const valeurs = valeursNouvelles(this.m_deps.module, brouillon, this.maintenant());
+    this.allerVers('formulaire', {
+      valeurs,
+      idEdite: null,
+      versionBase: null,
+      erreurs: {},
+      dialogueQuitterOuvert: false,
+      outilsOuverts: false,
+      feuilleActions: null,
+      message: null,
+    });
+    this.marquerModifie(false);
+  }
+
+  modifierEnregistrement(e: EnregistrementMetier, scrollY = 0): void {
+    if (!this.m_deps.droits.peutEcrire) {
+      this.modifier({ message: { texte: REFUS_MODIFICATION, erreur: true } });
+      return;
+    }
+    this.memoriser(scrollY);
+    const version = Number(e.version_enregistrement);
+    this.allerVers('formulaire', {
+      valeurs: valeursEdition(this.m_deps.module, e),
+      idEdite: String(e.id),
+      versionBase: Number.isFinite(version) && version > 0 ? version : 1,
+      erreurs: {},
+      dialogueQuitterOuvert: false,
+      feuilleActions: null,
+      message: null,
+    });
+    this.marquerModifie(false);
+  }
+
+  ouvrirFiche(e: EnregistrementMetier, scrollY = 0): void {
+    this.memoriser(scrollY);
+    this.allerVers('fiche', { ficheAffichee: e, feuilleActions: null, message: null });
+  }
+
+  /** Computed fields follow every change; a new record's draft is kept as the user types. */
+  changerChamp(cle: string, valeur: unknown): void {
+    const valeurs = recalculerChamps(this.m_deps.module, { ...this.m_etat.valeurs, [cle]: valeur });
+    this.modifier({ valeurs });
+    this.marquerModifie(true);
+    if (this.m_etat.idEdite === null) ecrireBrouillon(this.m_deps.preferences, this.cleBrouillon, valeurs);
+  }
+
+  entrainerSurFormulaire(): void {
+    this.m_deps.surEntrainer?.(this.m_deps.module.id);
+  }
+
+  /** Answers whether the record was stored; the form stays open with its errors otherwise. */
+  async enregistrer(): Promise<boolean> {
+    if (this.m_etat.occupe) return false;
+    if (!this.m_deps.droits.peutEcrire) {
+      this.modifier({ message: { texte: REFUS_ENREGISTREMENT, erreur: true } });
+      return false;
+    }
+    const erreurs = validerFormulaire(this.m_deps.module, this.m_etat.valeurs);
+    if (Object.keys(erreurs).length > 0) {
+      this.modifier({ erreurs, dialogueQuitterOuvert: false });
+      return false;
+    }
+    const edition = this.m_etat.idEdite !== null;
+    const donnees = enregistrementDepuisFormulaire(this.m_deps.module, this.m_etat.valeurs, this.m_etat.idEdite);
+    this.modifier({ occupe: true, erreurs: {} });
+    try {
+      const enregistre = await sauvegarderEnregistrement(
+        this.m_deps.magasin,
+        this.m_deps.module.table,
+        donnees,
+        this.m_deps.utilisateur,
+        this.m_deps.modeFormation,
+      );
+      if (!edition) effacerBrouillon(this.m_deps.preferences, this.cleBrouillon);
+      this.marquerModifie(false);
+      this.allerVers('liste', {
+        idEdite: null,
+        versionBase: null,
+        dialogueQuitterOuvert: false,
+        ficheAffichee: enregistre,
+        message: { texte: edition ? MESSAGE_MODIFICATION : MESSAGE_CREATION, erreur: false },
+      });
+      await this.charger();
+      this.m_deps.surDonneesChangees();
+      return true;
+    } catch (raison) {
+      this.modifier({
+        dialogueQuitterOuvert: false,
+        message: { texte: `${MESSAGE_ECHEC_ENREGISTREMENT} ${texte(raison)}`.trim(), erreur: true },
+      });
+      return false;
+    } finally {
+      this.modifier({ occupe: false });
+    }
+  }
+
+  /** "Retour", "Annuler", "Fermer": a modified form asks first. */
+  quitterVue(): void {
+    if (this.m_etat.vue === 'formulaire' && this.m_etat.modifie) {
+      this.modifier({ dialogueQuitterOuvert: true });
+      return;
+    }
+    this.revenirALaListe();
+  }
+
+  fermerDialogueQuitter(): void {
+    this.modifier({ dialogueQuitterOuvert: false });
+  }
+
+  /** Leaves without saving; a new record's draft stays for the next "+". */
+  abandonner(): void {
+    this.revenirALaListe();
+  }
+
+  async enregistrerEtQuitter(): Promise<void> {
+    await this.enregistrer();
+  }
+
+  private revenirALaListe(): void {
+    this.marquerModifie(false);
+    this.allerVers('liste', { idEdite: null, versionBase: null, erreurs: {}, dialogueQuitterOuvert: false });
+  }
+
   // --- deletion ---
 
   demanderSuppression(ids: readonly string[], libelle: string): void {
@@ -287,6 +483,11 @@ export class EspaceTravail {
     }
     if (ids.length === 0) return;
     this.modifier({ demandeSuppression: { ids: [...ids], libelle }, feuilleActions: null, outilsOuverts: false });
+  }
+
+  demanderSuppressionFiche(): void {
+    const fiche = this.m_etat.ficheAffichee;
+    if (fiche) this.demanderSuppression([String(fiche.id)], libelleCetteFiche(this.m_deps.module));
   }
 
   demanderSuppressionSelection(): void {
@@ -306,6 +507,10 @@ export class EspaceTravail {
       await supprimerEnregistrements(this.m_deps.magasin, this.m_deps.module.table, demande.ids, this.m_deps.utilisateur);
       const restants = this.m_etat.selection.filter((id) => !demande.ids.includes(id));
       this.modifier({ demandeSuppression: null, selection: restants });
+      const fiche = this.m_etat.ficheAffichee;
+      if (this.m_etat.vue === 'fiche' && fiche && demande.ids.includes(String(fiche.id))) {
+        this.allerVers('liste', { ficheAffichee: null });
+      }
       await this.charger();
       this.m_deps.surDonneesChangees();
       this.modifier({ message: { texte: messageSuppression(demande.ids.length), erreur: false } });
@@ -319,13 +524,19 @@ export class EspaceTravail {
   /** The shell offers the back request here first; true when the workspace took it. */
   prendreRetour(): boolean {
     const etape = etapeRetourEspace({
-      dialogueFormulaireOuvert: false,
+      dialogueFormulaireOuvert: this.m_etat.dialogueQuitterOuvert,
       outilsOuverts: this.m_etat.outilsOuverts,
       demandeSuppression: this.m_etat.demandeSuppression !== null,
       apercuOuvert: false,
-      vue: 'liste',
+      vue: this.m_etat.vue,
     });
     switch (etape) {
+      case 'fermerDialogueFormulaire':
+        this.fermerDialogueQuitter();
+        return true;
+      case 'quitterVue':
+        this.quitterVue();
+        return true;
       case 'fermerOutils':
         this.modifier({ outilsOuverts: false });
         return true;
