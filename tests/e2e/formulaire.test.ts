@@ -65,9 +65,18 @@ describe('browser mode: record form and record view', { timeout: 120_000 }, () =
     assert.equal(await champ(page, 'quantite').inputValue(), '2');
   });
 
-  it('refuses to save without the required fields, then saves', async () => {
+  it('refuses to save without the required fields or with an impossible date, then saves', async () => {
     await page.getByRole('button', { name: 'Enregistrer', exact: true }).click();
     await page.getByText('Le champ « Véhicule & Plaque » est obligatoire.').waitFor();
+    const date = champ(page, 'date_entree');
+    const valide = await date.inputValue();
+    await date.fill('');
+    await date.pressSequentially('31022026');
+    await page.getByRole('button', { name: 'Enregistrer', exact: true }).click();
+    await page.getByText("La date 31/02/2026 n'existe pas dans le calendrier.").first().waitFor();
+    assert.equal(await page.locator('.talvik-espace__compte').textContent(), '0 élément');
+    await date.fill('');
+    await date.pressSequentially(valide.replaceAll('/', ''));
     await champ(page, 'immatriculation_modele').fill('BZ-1234-CG — Toyota Hiace');
     await champ(page, 'nom_client').fill('Mme Awa Test');
     await page.getByRole('button', { name: 'Enregistrer', exact: true }).click();
@@ -88,6 +97,22 @@ describe('browser mode: record form and record view', { timeout: 120_000 }, () =
     await page.getByText('Modifications enregistrées.').waitFor();
     assert.equal(await page.locator('tbody .talvik-statut').count(), 0, 'the status is not a list column of module 1');
     assert.deepEqual(surveillance.erreursConsole, []);
+  });
+
+  it('turns an edited sample into a real record at version 2', async () => {
+    await page.getByRole('button', { name: 'Paramètres', exact: true }).click();
+    await page.getByRole('button', { name: 'Générer des exemples' }).click();
+    await page.getByText('15 exemples créés.').waitFor();
+    await new PageCoquille(page).entreeMenu(MODULE1).click();
+    const ligne = page.locator('tbody tr').filter({ hasText: 'REP-GRL-001' });
+    await ligne.getByRole('button', { name: 'Modifier' }).click();
+    await champ(page, 'montant_verse').fill('42000');
+    await page.getByRole('button', { name: 'Mettre à jour' }).click();
+    await page.getByText('Modifications enregistrées.').waitFor();
+    assert.equal(await ligne.locator('.talvik-exemple').count(), 0);
+    await ligne.getByRole('button', { name: 'Ouvrir', exact: true }).click();
+    assert.equal(await page.locator('.talvik-fiche__version').textContent(), 'Version 2');
+    await page.getByRole('button', { name: 'Retour à la liste' }).click();
   });
 
   it('lays the form out on a phone', async () => {
