@@ -3,11 +3,12 @@
 import assert from 'node:assert/strict';
 import { mkdir } from 'node:fs/promises';
 import { after, before, describe, it } from 'node:test';
-import type { Browser, BrowserContext, Page } from 'playwright-core';
+import type { Page } from 'playwright-core';
 import { PageAccueil } from './page-models/pageAccueil.ts';
 import { PageCoquille } from './page-models/pageCoquille.ts';
-import { lancerChromium, surveiller } from './support/chromium.ts';
-import { demarrerModeNavigateur, type ModeNavigateur } from './support/garolan.ts';
+import { surveiller } from './support/chromium.ts';
+import type { ModeNavigateur } from './support/garolan.ts';
+import { ouvrirSessionNavigateur, type SessionNavigateur } from './support/session.ts';
 
 const DOSSIER_CAPTURES = 'test-output/screenshots';
 const TAILLES = [
@@ -17,23 +18,17 @@ const TAILLES = [
 ] as const;
 
 describe('browser mode: local store and journal', { timeout: 120_000 }, () => {
-  let serveur: ModeNavigateur;
-  let navigateur: Browser;
-  let contexte: BrowserContext;
+  let session: SessionNavigateur;
   let page: Page;
+  let serveur: ModeNavigateur;
 
   before(async () => {
-    serveur = await demarrerModeNavigateur();
-    navigateur = await lancerChromium();
-    // One context for the whole file: its IndexedDB carries the data from one step to the next.
-    contexte = await navigateur.newContext({ viewport: { width: 1366, height: 900 }, locale: 'fr-FR' });
-    page = await contexte.newPage();
+    session = await ouvrirSessionNavigateur();
+    ({ page, serveur } = session);
   });
 
   after(async () => {
-    await contexte?.close().catch(() => {});
-    await navigateur?.close();
-    await serveur?.arreter();
+    await session?.fermer();
   });
 
   it('generates the 15 samples and counts them per module', async () => {

@@ -4,52 +4,31 @@
 import assert from 'node:assert/strict';
 import { mkdir } from 'node:fs/promises';
 import { after, before, describe, it } from 'node:test';
-import type { Browser, BrowserContext, Page } from 'playwright-core';
+import type { Page } from 'playwright-core';
 import { PageAccueil } from './page-models/pageAccueil.ts';
 import { PageCoquille } from './page-models/pageCoquille.ts';
-import { lancerChromium, surveiller } from './support/chromium.ts';
-import { demarrerModeNavigateur, type ModeNavigateur } from './support/garolan.ts';
+import { surveiller } from './support/chromium.ts';
+import type { ModeNavigateur } from './support/garolan.ts';
+import { lireTable, ouvrirSessionNavigateur, type SessionNavigateur } from './support/session.ts';
 
 const DOSSIER_CAPTURES = 'test-output/screenshots';
 const MODULE1 = 'Factures réparations, pannes véhicules et encaissements';
 
-/** Reads a table of the browser store directly, as an auditor would. */
-function lireTable(page: Page, table: string): Promise<Record<string, unknown>[]> {
-  return page.evaluate(async (nom) => {
-    const base = await new Promise<IDBDatabase>((resolve, reject) => {
-      const requete = indexedDB.open('talvik_com_talvik_garolan_auto');
-      requete.onsuccess = () => resolve(requete.result);
-      requete.onerror = () => reject(requete.error);
-    });
-    const lignes = await new Promise<Record<string, unknown>[]>((resolve) => {
-      const r = base.transaction(nom).objectStore(nom).getAll();
-      r.onsuccess = () => resolve(r.result as Record<string, unknown>[]);
-    });
-    base.close();
-    return lignes;
-  }, table);
-}
-
 describe('browser mode: module workspace and document settings', { timeout: 120_000 }, () => {
-  let serveur: ModeNavigateur;
-  let navigateur: Browser;
-  let contexte: BrowserContext;
+  let session: SessionNavigateur;
   let page: Page;
+  let serveur: ModeNavigateur;
 
   before(async () => {
-    serveur = await demarrerModeNavigateur();
-    navigateur = await lancerChromium();
-    contexte = await navigateur.newContext({ viewport: { width: 1366, height: 900 }, locale: 'fr-FR' });
-    page = await contexte.newPage();
+    session = await ouvrirSessionNavigateur();
+    ({ page, serveur } = session);
     await new PageAccueil(page, serveur.url).ouvrir();
     await page.getByRole('button', { name: 'Charger des exemples (5 modules)' }).click();
     await page.locator('[data-total]').filter({ hasText: '15' }).waitFor();
   });
 
   after(async () => {
-    await contexte?.close().catch(() => {});
-    await navigateur?.close();
-    await serveur?.arreter();
+    await session?.fermer();
   });
 
   it('shows the key figures and counts of the samples', async () => {

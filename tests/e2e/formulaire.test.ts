@@ -3,36 +3,32 @@
 import assert from 'node:assert/strict';
 import { mkdir } from 'node:fs/promises';
 import { after, before, describe, it } from 'node:test';
-import type { Browser, BrowserContext, Page } from 'playwright-core';
+import type { Page } from 'playwright-core';
 import { PageAccueil } from './page-models/pageAccueil.ts';
 import { PageCoquille } from './page-models/pageCoquille.ts';
-import { lancerChromium, surveiller } from './support/chromium.ts';
-import { demarrerModeNavigateur, type ModeNavigateur } from './support/garolan.ts';
+import { surveiller } from './support/chromium.ts';
+import type { ModeNavigateur } from './support/garolan.ts';
+import { ouvrirSessionNavigateur, type SessionNavigateur } from './support/session.ts';
 
 const DOSSIER_CAPTURES = 'test-output/screenshots';
 const MODULE1 = 'Factures réparations, pannes véhicules et encaissements';
 const champ = (page: Page, cle: string) => page.locator(`[name="${cle}"]`);
 
 describe('browser mode: record form and record view', { timeout: 120_000 }, () => {
-  let serveur: ModeNavigateur;
-  let navigateur: Browser;
-  let contexte: BrowserContext;
+  let session: SessionNavigateur;
   let page: Page;
+  let serveur: ModeNavigateur;
 
   before(async () => {
-    serveur = await demarrerModeNavigateur();
-    navigateur = await lancerChromium();
-    contexte = await navigateur.newContext({ viewport: { width: 1366, height: 900 }, locale: 'fr-FR' });
-    page = await contexte.newPage();
+    session = await ouvrirSessionNavigateur();
+    ({ page, serveur } = session);
     await new PageAccueil(page, serveur.url).ouvrir();
     await new PageCoquille(page).entreeMenu(MODULE1).click();
     await page.getByRole('heading', { level: 1, name: MODULE1 }).waitFor();
   });
 
   after(async () => {
-    await contexte?.close().catch(() => {});
-    await navigateur?.close();
-    await serveur?.arreter();
+    await session?.fermer();
   });
 
   it('opens a new repair order with its automatic values', async () => {
