@@ -75,7 +75,8 @@ export async function hacherAvecWebCrypto(
 }
 
 // noble checks the clock after each round and hands the thread back once this many milliseconds
-// have gone by, so a page without workers still paints and takes input while it hashes.
+// have gone by, so a page without workers still takes input while it hashes. Paints come less
+// often (up to ~170 ms apart in Chromium, which runs scheduler.yield continuations before frames).
 const TRANCHE_MS = 10;
 
 export function hacherAvecNoble(
