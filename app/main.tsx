@@ -8,7 +8,9 @@ import { observerDisposition } from './core/frame/disposition';
 import { ouvrirMagasin } from './core/store/magasin';
 import { outilsImageNavigateur } from './documents/settings/imageVisuel';
 import { hotePresent, invoquerHote } from './platform/hostBridge';
+import { genererSelHex, hacherSecret } from './platform/crypto';
 import { preferences } from './platform/preferences';
+import { session } from './platform/session';
 import { uuidV4 } from './platform/random';
 
 const racineDocument = document.documentElement;
@@ -21,6 +23,8 @@ const controleur = new ControleurCoquille({
   // Collaborator devices arrive with the Wi-Fi sharing; until then every page is the main device.
   estCollaborateur: () => false,
   preferences: preferences(),
+  session: session(),
+  secrets: { hacher: (secret, sel) => hacherSecret(secret, sel), genererSel: () => genererSelHex() },
   uuid: () => uuidV4(),
   defilerEnHaut: () => window.scrollTo({ top: 0 }),
   outilsImage: outilsImageNavigateur,
@@ -31,6 +35,15 @@ const controleur = new ControleurCoquille({
 });
 
 observerDisposition(window, (mesures) => controleur.majDisposition(mesures));
+
+// Inactivity and background locks: any input counts as activity; the check runs every 15 s.
+for (const evenement of ['pointerdown', 'keydown', 'wheel', 'touchstart']) {
+  window.addEventListener(evenement, () => controleur.noterActivite(), { passive: true, capture: true });
+}
+document.addEventListener('visibilitychange', () =>
+  document.visibilityState === 'hidden' ? controleur.noterFenetreCachee() : controleur.noterFenetreVisible(),
+);
+window.setInterval(() => controleur.controlerVerrou(), 15_000);
 
 const racine = document.getElementById('talvik-racine');
 if (racine) {

@@ -57,6 +57,19 @@ describe('fenêtre de bureau', () => {
     });
     session = await Session.open(driver, binary, ['--automation', '--donnees', join(work, 'donnees')]);
     await session.navigate('talvik://app/index.html');
+    // A first start asks for the owner; the set-up is typed in the real window like a person would.
+    await session.waitFor(`return !!document.querySelector('input[name="identifiant"]');`);
+    await session.execute(`
+      const saisir = (nom, valeur) => {
+        const champ = document.querySelector('input[name="' + nom + '"]');
+        champ.value = valeur;
+        champ.dispatchEvent(new Event('input', { bubbles: true }));
+      };
+      saisir('identifiant', 'Patron');
+      saisir('pin', '246810');
+      document.querySelector('form button[type="submit"]').click();`);
+    await session.waitFor(`return document.body.innerText.includes('Créer le compte et démarrer');`);
+    await session.execute(`document.querySelector('form button[type="submit"]').click();`);
     await session.waitFor(`return document.body.innerText.includes('Tableau de bord');`);
   });
 

@@ -5,6 +5,7 @@ import { after, before, describe, it } from 'node:test';
 import type { Browser, BrowserContext } from 'playwright-core';
 import { PageAccueil, TEXTE_CHARGEMENT } from './page-models/pageAccueil.ts';
 import { lancerChromium, surveiller } from './support/chromium.ts';
+import { installerSiNecessaire } from './support/installation.ts';
 import { demarrerModeNavigateur, type ModeNavigateur } from './support/garolan.ts';
 
 // The policy the desktop window applies to the page; browser mode sends none, so the test adds it.
@@ -64,6 +65,7 @@ describe('browser mode: start and home screen', { timeout: 120_000 }, () => {
     assert.equal(await accueil.titreTableau().count(), 0);
 
     liberer();
+    await installerSiNecessaire(page);
     await accueil.attendreTableau();
     assert.equal(await accueil.chargement().count(), 0);
     assert.equal((await accueil.titreEntete().innerText()).trim(), 'TALVIK Garolan Pro');

@@ -63,10 +63,10 @@ describe('browser mode: local store and journal', { timeout: 120_000 }, () => {
     const lignes = await coquille.lignesJournal().evaluateAll((trs) =>
       trs.map((tr) => Array.from(tr.querySelectorAll('td'), (td) => td.textContent ?? '')),
     );
-    assert.equal(lignes.length, 2);
     assert.deepEqual(lignes.map((l) => l.slice(1, 4)), [
-      ['proprietaire', 'GENERATION_EXEMPLES', 'tous_modules'],
-      ['proprietaire', 'GENERATION_EXEMPLES', 'tous_modules'],
+      ['Patron', 'GENERATION_EXEMPLES', 'tous_modules'],
+      ['Patron', 'GENERATION_EXEMPLES', 'tous_modules'],
+      ['Patron', 'INITIALISATION', 'appareil_maitre'],
     ]);
     for (const [horodatage, , , , empreinte] of lignes) {
       assert.match(horodatage ?? '', /^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d$/);
@@ -74,7 +74,7 @@ describe('browser mode: local store and journal', { timeout: 120_000 }, () => {
     }
 
     await coquille.bouton("Vérifier l'intégrité SHA-256").click();
-    await coquille.infoVerification().filter({ hasText: 'Chaîne SHA-256 intacte (2 entrées).' }).waitFor();
+    await coquille.infoVerification().filter({ hasText: 'Chaîne SHA-256 intacte (3 entrées).' }).waitFor();
   });
 
   it('finds tampering made directly in the browser store', async () => {

@@ -57,6 +57,8 @@ export function Cadre({ etat, controleur: c, children }: ProprietesCadre) {
         surBarreLaterale={() => c.basculerBarreLaterale()}
         surTheme={() => c.basculerTheme()}
         surParametres={() => void c.ouvrirEcran('parametres')}
+        identifiant={etat.compteCourant?.identifiant ?? null}
+        surVerrouiller={() => c.verrouiller()}
       />
       <div class="talvik-cadre__corps">
         {barreLaterale && (

@@ -12,11 +12,14 @@ export interface ProprietesEntete {
   theme: Theme;
   barreLateraleRepliee: boolean;
   afficherParametres: boolean;
+  /** Identifiant of the unlocked account; the padlock shows only when there is one. */
+  identifiant: string | null;
   surRetour: () => void;
   surMenu: () => void;
   surBarreLaterale: () => void;
   surTheme: () => void;
   surParametres: () => void;
+  surVerrouiller: () => void;
 }
 
 const URL_LOGOS = `${import.meta.env.BASE_URL}medias/logos/`;
@@ -98,6 +101,17 @@ export function Entete(p: ProprietesEntete) {
           title="Paramètres"
         >
           <Icone nom="parametres" />
+        </button>
+      )}
+      {p.identifiant !== null && (
+        <button
+          type="button"
+          class="talvik-entete__bouton"
+          onClick={p.surVerrouiller}
+          aria-label="Verrouiller la session"
+          title={`Verrouiller (${p.identifiant})`}
+        >
+          <Icone nom="cadenas" />
         </button>
       )}
     </header>

@@ -13,7 +13,8 @@ export type ActionMenu =
   | { type: 'module'; moduleId: string }
   | { type: 'ecran'; ecran: IdEcran }
   | { type: 'theme' }
-  | { type: 'tiroirPlus' };
+  | { type: 'tiroirPlus' }
+  | { type: 'verrouiller' };
 
 export interface EntreeMenu {
   cle: string;
@@ -37,7 +38,17 @@ export interface ContexteMenus {
 }
 
 /** Screens that exist in this build; the others stay out of the menus until they do. */
-export const ECRANS_DISPONIBLES: ReadonlySet<IdEcran> = new Set<IdEcran>(['accueil', 'module', 'parametres', 'journal']);
+export const ECRANS_DISPONIBLES: ReadonlySet<IdEcran> = new Set<IdEcran>([
+  'accueil',
+  'module',
+  'parametres',
+  'equipe',
+  'journal',
+]);
+
+function entreeVerrou(libelle: string): EntreeMenu {
+  return { cle: 'verrouiller', libelle, icone: 'cadenas', actif: false, action: { type: 'verrouiller' }, destructive: true };
+}
 
 function estActif(navigation: EtatNavigation, action: ActionMenu): boolean {
   switch (action.type) {
@@ -118,7 +129,7 @@ export function menuModules(c: ContexteMenus): SectionMenu[] {
         apropos: 'À propos',
       }),
     },
-    { titre: 'Session & Affichage', entrees: [entreeTheme(c)] },
+    { titre: 'Session & Affichage', entrees: [entreeTheme(c), entreeVerrou('Verrouiller la session')] },
   ]);
 }
 
@@ -139,7 +150,7 @@ export function menuPlus(c: ContexteMenus): SectionMenu[] {
         }),
       ],
     },
-    { titre: 'Affichage & Session', entrees: [entreeTheme(c)] },
+    { titre: 'Affichage & Session', entrees: [entreeTheme(c), entreeVerrou('Verrouiller')] },
   ]);
 }
 

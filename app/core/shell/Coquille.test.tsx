@@ -7,6 +7,7 @@ import { afterEach, describe, expect, it } from 'vitest';
 import { Coquille } from './Coquille';
 import { ControleurCoquille, type DependancesCoquille } from './controleur';
 import { dependancesDeTest } from './testCoquille';
+import { SAISIE_ASSISTANT_INITIALE } from '../../security/accounts/assistant';
 
 let hote: HTMLElement;
 
@@ -17,6 +18,12 @@ afterEach(() => {
 
 function controleur(changement: Partial<DependancesCoquille> = {}) {
   return new ControleurCoquille(dependancesDeTest(changement));
+}
+
+/** The owner set-up done through the controller, as the set-up screen would. */
+async function installer(c: ControleurCoquille) {
+  await attendre(() => c.etat.pret);
+  await act(() => c.terminerAssistant({ ...SAISIE_ASSISTANT_INITIALE, identifiant: 'Chef', pin: '123456', etape: 2 }));
 }
 
 async function monter(c: ControleurCoquille) {
@@ -41,6 +48,8 @@ describe('Coquille', () => {
     await monter(c);
     expect(hote.querySelector('[role="status"]')?.textContent).toBe('Chargement de TALVIK Garolan Pro...');
     await attendre(() => c.etat.pret);
+    expect(hote.querySelector('nav.talvik-laterale')).toBeNull(); // no way in before the owner exists
+    await installer(c);
     expect(hote.querySelector('h1')?.textContent).toBe('Tableau de bord — Mon Entreprise');
     expect([...hote.querySelectorAll('.talvik-acces__nom')].map((n) => n.textContent)).toEqual([
       'Factures réparations, pannes véhicules et encaissements',
@@ -50,12 +59,15 @@ describe('Coquille', () => {
       'Caisse garage, achats pièces, apprentis et bénéfice',
     ]);
     expect(bouton('Charger des exemples (5 modules)')).toBeDefined();
+    act(() => c.verrouiller());
+    expect(hote.querySelector('nav.talvik-laterale')).toBeNull();
+    expect(c.etat.raisonVerrou).toBe('Session verrouillée manuellement.');
   });
 
   it('navigates from the side bar and back, and holds a navigation while a form is dirty', async () => {
     const c = controleur();
     await monter(c);
-    await attendre(() => c.etat.pret);
+    await installer(c);
     // Tablet layout: narrow side bar with short names, back button in the header.
     act(() => c.majDisposition({ largeur: 800, hauteur: 1000, pointeurGrossier: false }));
     await act(() => bouton('Stocks & Pièces')!.click());

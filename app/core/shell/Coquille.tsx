@@ -6,6 +6,10 @@ import { EcranEspace } from '../workspace/EcranEspace';
 import { EcranParametres } from '../frame/EcranParametres';
 import { TableauDeBord } from '../frame/TableauDeBord';
 import { EcranJournal } from '../../security/journal/EcranJournal';
+import { CarteComptesEquipe } from '../../security/accounts/CarteComptesEquipe';
+import { EcranAssistant } from '../../security/accounts/EcranAssistant';
+import { EcranDeverrouillage } from '../../security/accounts/EcranDeverrouillage';
+import { EnteteAcces } from '../frame/EnteteAcces';
 import { Bouton } from '../../ui/Bouton';
 import { Dialogue } from '../../ui/Dialogue';
 import { Notice } from '../../ui/Notice';
@@ -57,6 +61,23 @@ function EcranCourant({ etat, c }: { etat: EtatCoquille; c: ControleurCoquille }
           surEffacer={() => void c.effacerExemples()}
         />
       );
+    case 'equipe':
+      return (
+        <section class="talvik-ecran" aria-labelledby="talvik-equipe-titre">
+          <h1 id="talvik-equipe-titre" class="talvik-titre-page">
+            Équipe &amp; Wi-Fi local
+          </h1>
+          <CarteComptesEquipe
+            comptes={[...etat.comptes]}
+            paysCode={etat.structure.paysCode}
+            occupe={etat.occupe}
+            message={etat.messageAcces}
+            surCreer={(formulaire) => c.creerCollaborateur(formulaire)}
+            surRevoquer={(compte) => void c.revoquerCollaborateur(compte)}
+            surReactiver={(compte) => void c.reactiverCollaborateur(compte)}
+          />
+        </section>
+      );
     case 'journal':
       return (
         <EcranJournal
@@ -94,6 +115,33 @@ export function Coquille({ controleur }: { controleur: ControleurCoquille }) {
 
   if (!etat.pret) return <VueChargement echec={etat.echec} />;
   const c = controleur;
+  // Who may see the frame: nobody before the owner exists, nobody while the session is locked.
+  if (etat.comptes.length === 0) {
+    return (
+      <EnteteAcces>
+        <EcranAssistant
+          saisieInitiale={etat.saisieAssistant}
+          occupe={etat.occupe}
+          message={etat.messageAcces}
+          surBrouillon={(saisie) => c.majBrouillonAssistant(saisie)}
+          surTerminer={(saisie) => void c.terminerAssistant(saisie)}
+        />
+      </EnteteAcces>
+    );
+  }
+  if (etat.verrouille || etat.compteCourant === null) {
+    return (
+      <EnteteAcces>
+        <EcranDeverrouillage
+          comptes={[...etat.comptes]}
+          raison={etat.raisonVerrou}
+          occupe={etat.occupe}
+          message={etat.messageAcces}
+          surDeverrouiller={(identifiant, pin) => c.deverrouiller(identifiant, pin)}
+        />
+      </EnteteAcces>
+    );
+  }
   // The settings screen shows its notice in its own card; elsewhere it sits above the screen.
   const noticeAuDessus = etat.navigation.ecran !== 'parametres' ? etat.notice : null;
   return (

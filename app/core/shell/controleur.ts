@@ -32,7 +32,36 @@ import {
 } from '../../documents/settings/orientation';
 import { enregistrerStructure } from '../../documents/settings/parametresStructure';
 import { importerVisuel, type ChampDrapeau, type ChampImage, type OutilsImage } from '../../documents/settings/visuels';
-import type { MagasinCles } from '../../platform/magasinCles';
+import { creerMagasinMemoire, type MagasinCles } from '../../platform/magasinCles';
+import {
+  droitsDuRole,
+  fermerSession,
+  lireComptes,
+  lireSessionUid,
+  comptesDepuis,
+  ouvrirSession,
+  type Compte,
+  type OutilsSecrets,
+} from '../../security/accounts/comptes';
+import { decisionDemarrage } from '../../security/accounts/demarrage';
+import {
+  SAISIE_ASSISTANT_INITIALE,
+  creerProprietaire,
+  ecrireBrouillonAssistant,
+  lireBrouillonAssistant,
+  terminerAssistant,
+  type SaisieAssistant,
+} from '../../security/accounts/assistant';
+import { verifierDeverrouillage } from '../../security/accounts/deverrouillage';
+import {
+  creerCollaborateur,
+  reactiverCollaborateur,
+  revoquerCollaborateur,
+  type FormulaireCollaborateur,
+  type ResultatCompte,
+} from '../../security/accounts/collaborateurs';
+import { RAISONS_VERROUILLAGE, creerVerrou, type CauseVerrouillage, type Verrou } from '../../security/lock/verrou';
+import { preferencesAuChangementDeCompte } from '../frame/preferencesAffichage';
 import { effacerExemples, genererExemples } from '../store/exemples';
 import type { Magasin } from '../store/magasin';
 import {
@@ -49,6 +78,7 @@ import {
   basculerTiroir,
   continuerSaisie,
   creerEtatNavigation,
+  deverrouiller as deverrouillerNavigation,
   fermerTiroirs,
   demandeRetour,
   entrainerSurFormulaire,
@@ -86,6 +116,14 @@ export interface EtatCoquille {
   disposition: Disposition;
   barreLateraleRepliee: boolean;
   orientations: Orientations;
+  comptes: readonly Compte[];
+  compteCourant: Compte | null;
+  /** The unlock screen is shown, with its reason. */
+  verrouille: boolean;
+  raisonVerrou: string;
+  /** Message of the set-up, unlock or team screen. */
+  messageAcces: string | null;
+  saisieAssistant: SaisieAssistant;
   journal: readonly EntreeJournal[];
   /** Outcome of the last chain verification, kept until the next one. */
   verificationJournal: string | null;
@@ -103,6 +141,11 @@ export interface DependancesCoquille extends DependancesDemarrage {
   appliquerAffichage?: (variables: VariablesAffichage) => void;
   /** Reading and scaling imported images (the browser's own decoders). */
   outilsImage?: OutilsImage<File>;
+  /** PIN and password hashing, salts. */
+  secrets: OutilsSecrets;
+  /** Session store: the unlocked account survives a reload, not a closed window. */
+  session?: MagasinCles;
+  horloge?: () => Date;
 }
 
 const ETAT_INITIAL: EtatCoquille = {
@@ -121,6 +164,12 @@ const ETAT_INITIAL: EtatCoquille = {
   disposition: 'large',
   barreLateraleRepliee: false,
   orientations: { ...ORIENTATIONS_PAR_DEFAUT },
+  comptes: [],
+  compteCourant: null,
+  verrouille: false,
+  raisonVerrou: '',
+  messageAcces: null,
+  saisieAssistant: { ...SAISIE_ASSISTANT_INITIALE },
   journal: [],
   verificationJournal: null,
   notice: null,
@@ -140,7 +189,15 @@ export class ControleurCoquille {
   /** The workspace on screen answers the back request first. */
   private m_espacePrendLaDemande: (() => boolean) | null = null;
 
+  private readonly m_session: MagasinCles;
+  private readonly m_verrou: Verrou;
+
   constructor(private readonly m_deps: DependancesCoquille) {
+    this.m_session = m_deps.session ?? creerMagasinMemoire();
+    this.m_verrou = creerVerrou({
+      maintenant: () => this.maintenant(),
+      surVerrouillageAutomatique: (cause) => this.verrouillerPour(cause),
+    });
     // The theme shows on the loading view already, so it is read before the store opens.
     this.m_etat = {
       ...this.m_etat,
@@ -189,6 +246,15 @@ export class ControleurCoquille {
     }
     const d = resultat.donnees;
     this.m_magasin = d.magasin;
+    const comptes = comptesDepuis(d.comptes);
+    const decision = decisionDemarrage(comptes, lireSessionUid(this.m_session));
+    this.modifier({
+      comptes,
+      saisieAssistant: lireBrouillonAssistant(this.m_deps.preferences),
+      verrouille: decision.vue === 'deverrouillage',
+      raisonVerrou: decision.vue === 'deverrouillage' ? decision.raison : '',
+    });
+    if (decision.vue === 'application') this.devenirCourant(decision.compte);
     this.modifier({
       pret: true,
       modeCollaborateur: d.modeCollaborateur,
@@ -197,6 +263,144 @@ export class ControleurCoquille {
       structure: structureDepuis(d.structure),
       etatWifi: d.etatWifi,
     });
+  }
+
+  // --- accounts, set-up, unlock and lock ---
+
+  private maintenant(): Date {
+    return this.m_deps.horloge?.() ?? new Date();
+  }
+
+  /** An account becomes current: its rights, its theme and display values, its session key. */
+  private devenirCourant(compte: Compte): void {
+    ouvrirSession(this.m_session, compte);
+    const preferences = preferencesAuChangementDeCompte(this.m_deps.preferences, compte.id, this.telephone);
+    this.m_deps.appliquerTheme?.(preferences.theme);
+    this.m_deps.appliquerAffichage?.(variablesAffichage(preferences.affichage));
+    this.m_verrou.deverrouiller();
+    this.modifier({
+      compteCourant: compte,
+      utilisateur: compte.identifiant,
+      droits: droitsDuRole(compte.role),
+      theme: preferences.theme,
+      affichage: preferences.affichage,
+      verrouille: false,
+      raisonVerrou: '',
+      messageAcces: null,
+    });
+  }
+
+  majBrouillonAssistant(saisie: SaisieAssistant): void {
+    ecrireBrouillonAssistant(this.m_deps.preferences, saisie);
+  }
+
+  async terminerAssistant(saisie: SaisieAssistant): Promise<void> {
+    const magasin = this.m_magasin;
+    if (!magasin || this.m_etat.occupe) return;
+    this.modifier({ occupe: true, messageAcces: null });
+    try {
+      const resultat = await creerProprietaire(magasin, saisie, { ...this.m_deps.secrets, uuid: this.m_deps.uuid });
+      if (!resultat.ok) {
+        this.modifier({ messageAcces: resultat.message });
+        return;
+      }
+      terminerAssistant(this.m_session, this.m_deps.preferences, resultat.compte);
+      this.modifier({ comptes: [resultat.compte], structure: resultat.structure });
+      this.devenirCourant(resultat.compte);
+      await this.appliquer(deverrouillerNavigation(this.m_etat.navigation));
+    } finally {
+      this.modifier({ occupe: false });
+    }
+  }
+
+  /** Answers whether the session opened; a wrong PIN leaves the screen with its message. */
+  async deverrouiller(identifiant: string, pin: string): Promise<boolean> {
+    if (this.m_etat.occupe) return false;
+    this.modifier({ occupe: true, messageAcces: null });
+    try {
+      const resultat = await verifierDeverrouillage(this.m_etat.comptes, identifiant, pin, this.m_deps.secrets);
+      if (!resultat.ok) {
+        this.modifier({ messageAcces: resultat.message });
+        return false;
+      }
+      this.devenirCourant(resultat.compte);
+      await this.appliquer(deverrouillerNavigation(this.m_etat.navigation));
+      return true;
+    } finally {
+      this.modifier({ occupe: false });
+    }
+  }
+
+  /** The header's padlock and the drawers' lock entries. */
+  verrouiller(): void {
+    this.m_verrou.verrouiller('manuel');
+    this.verrouillerPour('manuel');
+  }
+
+  private verrouillerPour(cause: CauseVerrouillage): void {
+    if (this.m_etat.verrouille || this.m_etat.comptes.length === 0) return;
+    fermerSession(this.m_session);
+    this.modifier({
+      verrouille: true,
+      raisonVerrou: RAISONS_VERROUILLAGE[cause],
+      messageAcces: null,
+      navigation: fermerTiroirs(this.m_etat.navigation),
+    });
+  }
+
+  /** Input, timer and visibility events of the window, while a session is open. */
+  noterActivite(): void {
+    if (this.sessionOuverte) this.m_verrou.activite();
+  }
+
+  controlerVerrou(): void {
+    if (this.sessionOuverte) this.m_verrou.controler();
+  }
+
+  noterFenetreCachee(): void {
+    if (this.sessionOuverte) this.m_verrou.fenetreCachee();
+  }
+
+  noterFenetreVisible(): void {
+    if (this.sessionOuverte) this.m_verrou.fenetreVisible();
+  }
+
+  private get sessionOuverte(): boolean {
+    return this.m_etat.pret && this.m_etat.compteCourant !== null && !this.m_etat.verrouille;
+  }
+
+  private async relireComptes(): Promise<void> {
+    if (!this.m_magasin) return;
+    this.modifier({ comptes: await lireComptes(this.m_magasin) });
+  }
+
+  private async actionCompte(travail: (magasin: Magasin) => Promise<ResultatCompte>): Promise<boolean> {
+    const magasin = this.m_magasin;
+    if (!magasin || this.m_etat.occupe) return false;
+    if (!this.m_etat.droits.peutGererEquipe) return false;
+    this.modifier({ occupe: true, messageAcces: null });
+    try {
+      const resultat = await travail(magasin);
+      if (resultat.message !== '') this.modifier({ messageAcces: resultat.message });
+      await this.relireComptes();
+      return resultat.ok;
+    } finally {
+      this.modifier({ occupe: false });
+    }
+  }
+
+  creerCollaborateur(formulaire: FormulaireCollaborateur): Promise<boolean> {
+    return this.actionCompte((magasin) =>
+      creerCollaborateur(magasin, formulaire, this.m_etat.utilisateur, { ...this.m_deps.secrets, uuid: this.m_deps.uuid }),
+    );
+  }
+
+  revoquerCollaborateur(compte: Compte): Promise<boolean> {
+    return this.actionCompte((magasin) => revoquerCollaborateur(magasin, compte.id, this.m_etat.utilisateur));
+  }
+
+  reactiverCollaborateur(compte: Compte): Promise<boolean> {
+    return this.actionCompte((magasin) => reactiverCollaborateur(magasin, compte.id, this.m_etat.utilisateur));
   }
 
   // --- frame: theme, display values, layout ---
@@ -211,22 +415,24 @@ export class ControleurCoquille {
   }
 
   private lireAffichage(): void {
-    this.appliquerAffichage(lireAffichage(this.m_deps.preferences, this.telephone));
+    this.appliquerAffichage(lireAffichage(this.m_deps.preferences, this.telephone, this.m_etat.compteCourant?.id));
   }
 
   basculerTheme(): void {
     const theme = basculerTheme(this.m_etat.theme);
-    ecrireTheme(this.m_deps.preferences, theme);
+    ecrireTheme(this.m_deps.preferences, theme, this.m_etat.compteCourant?.id);
     this.m_deps.appliquerTheme?.(theme);
     this.modifier({ theme });
   }
 
   definirAffichage(valeurs: ValeursAffichage): void {
-    this.appliquerAffichage(ecrireAffichage(this.m_deps.preferences, valeurs, this.telephone));
+    this.appliquerAffichage(
+      ecrireAffichage(this.m_deps.preferences, valeurs, this.telephone, this.m_etat.compteCourant?.id),
+    );
   }
 
   retablirAffichage(): void {
-    this.appliquerAffichage(retablirAffichage(this.m_deps.preferences, this.telephone));
+    this.appliquerAffichage(retablirAffichage(this.m_deps.preferences, this.telephone, this.m_etat.compteCourant?.id));
   }
 
   /** Measured at start and on every resize; the display values follow the phone layout. */
@@ -268,6 +474,8 @@ export class ControleurCoquille {
         return this.fermerTiroirs();
       case 'tiroirPlus':
         return this.basculerTiroir('plus');
+      case 'verrouiller':
+        return this.verrouiller();
     }
   }
 
@@ -292,6 +500,9 @@ export class ControleurCoquille {
           break;
         case 'fermerSelecteurDate':
           fermerSelecteurDate();
+          break;
+        case 'rechargerComptes':
+          await this.relireComptes();
           break;
         case 'rechargerOrientations':
           this.modifier({ orientations: lireOrientations(this.m_deps.preferences) });

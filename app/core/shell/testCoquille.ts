@@ -10,6 +10,8 @@ export function dependancesDeTest(changement: Partial<DependancesCoquille> = {})
     estCollaborateur: () => false,
     preferences: creerMagasinMemoire(),
     uuid: () => '11111111-1111-4111-8111-111111111111',
+    // A fast stand-in: the real PBKDF2 costs 600,000 rounds per PIN.
+    secrets: { hacher: async (secret, sel) => `${sel}:${secret}`, genererSel: () => 'ab'.repeat(16) },
     ...changement,
   };
 }

@@ -1,5 +1,6 @@
 // Page model of the start of the app: loading notice, header, dashboard and footer.
 import type { Locator, Page } from 'playwright-core';
+import { installerSiNecessaire } from '../support/installation.ts';
 
 export const TEXTE_CHARGEMENT = 'Chargement de TALVIK Garolan Pro...';
 
@@ -15,6 +16,7 @@ export class PageAccueil {
 
   async ouvrir(chemin = '/'): Promise<void> {
     await this.page.goto(this.url(chemin));
+    await installerSiNecessaire(this.page);
     await this.attendreTableau();
   }
 

@@ -8,6 +8,7 @@ export interface SessionNavigateur {
   serveur: ModeNavigateur;
   navigateur: Browser;
   contexte: BrowserContext;
+  /** The current tab; a test may replace it to stand for a window opened again. */
   page: Page;
   fermer(): Promise<void>;
 }
