@@ -75,3 +75,22 @@ describe('ControleurCoquille', () => {
     expect(c.etat.navigation).toMatchObject({ ecran: 'journal', espaceModifie: false });
   });
 });
+
+describe('ControleurCoquille — rights hold on the actions, not only in the menus', () => {
+  test('a reader reaching sample generation or the settings save is refused', async () => {
+    const { SAISIE_ASSISTANT_INITIALE } = await import('../../security/accounts/assistant');
+    const c = await demarre();
+    await c.terminerAssistant({ ...SAISIE_ASSISTANT_INITIALE, identifiant: 'Chef', pin: '123456', etape: 2 });
+    // Stand in for a reader without going through the team screen.
+    (c as unknown as { modifier(x: object): void }).modifier({
+      droits: { peutEcrire: false, peutSupprimer: false, peutGererEquipe: false, peutGererParametres: false, peutVoirAudit: false },
+    });
+    await c.genererExemples();
+    expect(c.etat.notice).toEqual({ texte: 'Votre rôle ne permet pas cette action.', erreur: true });
+    expect(c.etat.comptesModules.module1).toBe(0);
+    await c.enregistrerStructure({ ...c.etat.structure, nomOrganisme: 'Pirate' });
+    expect(c.etat.notice?.erreur).toBe(true);
+    await c.ouvrirEcran('parametres');
+    expect(c.etat.navigation.ecran).toBe('accueil');
+  });
+});

@@ -98,6 +98,7 @@ import {
 
 /** Who acts while no account exists yet (before the owner is set up). */
 export const UTILISATEUR_PAR_DEFAUT = 'proprietaire';
+export const MESSAGE_ACTION_REFUSEE = "Votre rôle ne permet pas cette action.";
 
 export interface EtatCoquille {
   pret: boolean;
@@ -377,7 +378,10 @@ export class ControleurCoquille {
   private async actionCompte(travail: (magasin: Magasin) => Promise<ResultatCompte>): Promise<boolean> {
     const magasin = this.m_magasin;
     if (!magasin || this.m_etat.occupe) return false;
-    if (!this.m_etat.droits.peutGererEquipe) return false;
+    if (!this.m_etat.droits.peutGererEquipe) {
+      this.modifier({ messageAcces: MESSAGE_ACTION_REFUSEE });
+      return false;
+    }
     this.modifier({ occupe: true, messageAcces: null });
     try {
       const resultat = await travail(magasin);
@@ -576,9 +580,17 @@ export class ControleurCoquille {
   }
 
   /** Runs one user action with its buttons held; its message (if any) becomes the notice. */
-  private async action(travail: (magasin: Magasin) => Promise<string | null>): Promise<void> {
+  private async action(
+    travail: (magasin: Magasin) => Promise<string | null>,
+    droit: keyof Droits = 'peutEcrire',
+  ): Promise<void> {
     const magasin = this.m_magasin;
     if (!magasin || this.m_etat.occupe) return;
+    // The button is hidden without the right; an action that still gets here is refused.
+    if (!this.m_etat.droits[droit]) {
+      this.modifier({ notice: { texte: MESSAGE_ACTION_REFUSEE, erreur: true } });
+      return;
+    }
     this.modifier({ occupe: true, notice: null });
     try {
       const message = await travail(magasin);
@@ -620,7 +632,7 @@ export class ControleurCoquille {
       if (!resultat.ok) throw new Error(resultat.message);
       this.modifier({ structure: resultat.structure });
       return resultat.message;
-    });
+    }, 'peutGererParametres');
   }
 
   importerVisuel(champImage: ChampImage, champDrapeau: ChampDrapeau, fichier: File): Promise<void> {
@@ -633,7 +645,7 @@ export class ControleurCoquille {
       if (!resultat.ok) throw new Error(resultat.message);
       this.modifier({ structure: resultat.structure });
       return resultat.message;
-    });
+    }, 'peutGererParametres');
   }
 
   choisirOrientation(genre: GenreDocument, orientation: Orientation): void {
@@ -659,6 +671,6 @@ export class ControleurCoquille {
       // The outcome has its own box above the table, kept until the next verification.
       this.modifier({ verificationJournal: messageVerification(await verifierChaineJournal(magasin)) });
       return null;
-    });
+    }, 'peutVoirAudit');
   }
 }
