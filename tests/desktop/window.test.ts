@@ -66,10 +66,20 @@ describe('fenêtre de bureau', () => {
         champ.dispatchEvent(new Event('input', { bubbles: true }));
       };
       saisir('identifiant', 'Patron');
-      saisir('pin', '246810');
-      document.querySelector('form button[type="submit"]').click();`);
+      saisir('pin', '246810');`);
+    // The screen renders the typed values on its next frame; submitting earlier would check the
+    // empty form it had before.
+    await session.executeAsync(`const fin = arguments[arguments.length - 1];
+      requestAnimationFrame(() => setTimeout(() => {
+        [...document.querySelectorAll('button')].find((b) => b.textContent.includes('Configurer ma structure')).click();
+        fin(true);
+      }, 50));`);
     await session.waitFor(`return document.body.innerText.includes('Créer le compte et démarrer');`);
-    await session.execute(`document.querySelector('form button[type="submit"]').click();`);
+    await session.executeAsync(`const fin = arguments[arguments.length - 1];
+      requestAnimationFrame(() => setTimeout(() => {
+        [...document.querySelectorAll('button')].find((b) => b.textContent.includes('Créer le compte et démarrer')).click();
+        fin(true);
+      }, 50));`);
     await session.waitFor(`return document.body.innerText.includes('Tableau de bord');`);
   });
 
