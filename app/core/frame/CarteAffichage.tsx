@@ -52,7 +52,7 @@ export function CarteAffichage(p: ProprietesCarteAffichage) {
         <p class="talvik-affichage__apercu-titre">Aperçu immédiat (mémorisé pour votre compte)</p>
         <label class="talvik-affichage__champ">
           <span class="talvik-affichage__libelle">Exemple de libellé</span>
-          <input class="talvik-affichage__saisie" type="text" readOnly value={textes.exemple} />
+          <input class="talvik-saisie talvik-affichage__saisie" type="text" readOnly value={textes.exemple} />
         </label>
       </div>
       <div class="talvik-actions">

@@ -41,7 +41,7 @@ export function CarteIdentite(p: ProprietesCarteIdentite) {
         <label class="talvik-docparam__champ">
           <span class="talvik-docparam__libelle">Entreprise *</span>
           <input
-            class="talvik-docparam__saisie"
+            class="talvik-saisie talvik-docparam__saisie"
             type="text"
             name="nomOrganisme"
             autocomplete="organization"
@@ -53,7 +53,7 @@ export function CarteIdentite(p: ProprietesCarteIdentite) {
           <span class="talvik-docparam__libelle">Pays &amp; devise</span>
           {/* An unknown stored code shows as the row it reads as. */}
           <select
-            class="talvik-docparam__saisie"
+            class="talvik-saisie talvik-docparam__saisie"
             name="paysCode"
             value={paysDe(s.paysCode).code}
             onChange={(e) => p.surModifier(choisirPays(s, e.currentTarget.value))}
@@ -69,7 +69,7 @@ export function CarteIdentite(p: ProprietesCarteIdentite) {
           <label key={cle} class="talvik-docparam__champ">
             <span class="talvik-docparam__libelle">{libelle}</span>
             <input
-              class="talvik-docparam__saisie"
+              class="talvik-saisie talvik-docparam__saisie"
               type="text"
               name={cle}
               autocomplete={autocomplete}
@@ -81,7 +81,7 @@ export function CarteIdentite(p: ProprietesCarteIdentite) {
         <label class="talvik-docparam__champ talvik-docparam__champ--large">
           <span class="talvik-docparam__libelle">Mentions en-tête A4</span>
           <textarea
-            class="talvik-docparam__saisie talvik-docparam__saisie--texte"
+            class="talvik-saisie talvik-docparam__saisie talvik-docparam__saisie--texte"
             name="mentionsDroite"
             rows={3}
             value={s.mentionsDroite}
