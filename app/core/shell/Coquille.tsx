@@ -8,6 +8,7 @@ import { TableauDeBord } from '../frame/TableauDeBord';
 import { EcranJournal } from '../../security/journal/EcranJournal';
 import { CarteComptesEquipe } from '../../security/accounts/CarteComptesEquipe';
 import { EcranAssistant } from '../../security/accounts/EcranAssistant';
+import { libelleRole } from '../../security/accounts/comptes';
 import { EcranDeverrouillage } from '../../security/accounts/EcranDeverrouillage';
 import { EnteteAcces } from '../frame/EnteteAcces';
 import { Bouton } from '../../ui/Bouton';
@@ -91,7 +92,11 @@ function EcranCourant({ etat, c }: { etat: EtatCoquille; c: ControleurCoquille }
       return (
         <TableauDeBord
           structure={etat.structure}
-          session={null}
+          session={
+            etat.compteCourant
+              ? { nomComplet: etat.compteCourant.nom_complet, libelleRole: libelleRole(etat.compteCourant.role) }
+              : null
+          }
           comptes={etat.comptesModules}
           identifiantAppareil={etat.identifiantAppareil}
           telephone={telephone}
