@@ -1,5 +1,7 @@
 // Start of garolan: shared Wi-Fi state, the native commands, then the window (or browser mode).
 #include <csignal>
+#include <fstream>
+#include <iterator>
 #include <cstdio>
 #include <iostream>
 #include <thread>
@@ -10,9 +12,10 @@
 #include "app/options.hpp"
 #include "assets/asset_store.hpp"
 #include "commands/commands.hpp"
+#include "commands/wifi_commands.hpp"
 #include "platform/platform.hpp"
-#include "wifi/runtime.hpp"
 #include "wifi/server.hpp"
+#include "wifi/wifi_server.hpp"
 #include "window/window.hpp"
 
 namespace {
@@ -24,15 +27,39 @@ int start_failed(const std::string &text) {
   return 1;
 }
 
-// Browser mode: the same UI on the loopback address, without window, bridge or host marker.
-int run_browser_mode(const Options &options) {
+sigset_t block_stop_signals() {
   sigset_t stop_signals;
   sigemptyset(&stop_signals);
   sigaddset(&stop_signals, SIGINT);
   sigaddset(&stop_signals, SIGTERM);
-  // Blocked before any thread starts so that only the wait below receives them.
+  // Blocked before any thread starts so that only the final wait receives them.
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+  return stop_signals;
+}
 
+// Headless Wi-Fi server for tests and load benchmarks: the real server and API on the loopback
+// address, started from a snapshot file as the main device would start it. Prints the status
+// object, then serves until SIGINT or SIGTERM.
+int run_headless_wifi(const Options &options, wifi::WifiShared &shared) {
+  sigset_t stop_signals = block_stop_signals();
+  std::ifstream file(options.wifi_snapshot, std::ios::binary);
+  if (!file) return start_failed("instantané illisible : " + options.wifi_snapshot);
+  std::string snapshot((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (!wifi::parse_json(snapshot)) return start_failed("instantané JSON invalide");
+
+  Result<Json> status = wifi::start_server(shared, options.port.value_or(0), snapshot);
+  if (!status) return start_failed(status.error());
+  std::cout << wifi::to_json_text(status.value()) << std::endl;
+
+  int received = 0;
+  sigwait(&stop_signals, &received);
+  wifi::stop_server(shared);
+  return 0;
+}
+
+// Browser mode: the same UI on the loopback address, without window, bridge or host marker.
+int run_browser_mode(const Options &options) {
+  sigset_t stop_signals = block_stop_signals();
   auto port = options.port.value_or(config::browser_mode_default_port);
   Result<wifi::Listener> listener = wifi::open_listener(config::browser_mode_address, port);
   if (!listener) return start_failed("port " + std::to_string(port) + " : " + listener.error());
@@ -51,6 +78,13 @@ int run_browser_mode(const Options &options) {
   return 0;
 }
 
+// The headless server listens on the loopback address only and reports 127.0.0.1: it exists for
+// tests and benchmarks on this machine.
+wifi::ServerSettings headless_settings(const Options &options) {
+  if (options.wifi_snapshot.empty()) return {};
+  return wifi::ServerSettings{.listen_address = "127.0.0.1", .probe_targets = {}};
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -65,12 +99,19 @@ int main(int argc, char **argv) {
     return 0;
   }
 
-  // Lives until the process ends; the Wi-Fi commands share it.
-  static wifi::WifiShared wifi_shared;
+  const platform::Environment environment = platform::process_environment();
+  // Lives until the process ends; the Wi-Fi commands and the server's threads share it.
+  static wifi::WifiShared wifi_shared(assets::AssetStore::builtin(), headless_settings(options));
+  wifi_shared.runtime.state_root = options.state_dir.empty()
+                                       ? platform::local_app_data_folder(environment)
+                                       : platform::path_from_utf8(options.state_dir);
 
   CommandRegistry commands;
-  Status registered = commands::register_native_commands(commands, platform::process_environment());
+  Status registered = commands::register_native_commands(commands, environment);
+  if (registered) registered = commands::register_wifi_commands(commands, wifi_shared);
   if (!registered) return start_failed(registered.error());
+
+  if (!options.wifi_snapshot.empty()) return run_headless_wifi(options, wifi_shared);
 
   if (options.browser_mode) return run_browser_mode(options);
 

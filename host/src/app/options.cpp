@@ -26,6 +26,12 @@ Result<Options> parse_options(const std::vector<std::string> &arguments) {
       if (code != std::errc() || end != text.data() + text.size() || value > 65535)
         return failure("Port invalide : " + text);
       options.port = static_cast<std::uint16_t>(value);
+    } else if (argument == "--serveur-wifi") {
+      if (!has_value) return failure("Option --serveur-wifi sans fichier");
+      options.wifi_snapshot = arguments[++i];
+    } else if (argument == "--etat") {
+      if (!has_value) return failure("Option --etat sans valeur");
+      options.state_dir = arguments[++i];
     } else if (argument == "--donnees") {
       if (!has_value) return failure("Option --donnees sans valeur");
       options.data_dir = arguments[++i];
@@ -33,8 +39,13 @@ Result<Options> parse_options(const std::vector<std::string> &arguments) {
       return failure("Option inconnue : " + argument);
     }
   }
-  if (options.port && !options.browser_mode)
-    return failure("L'option --port ne s'emploie qu'avec --navigateur");
+  const bool headless_wifi = !options.wifi_snapshot.empty();
+  if (options.browser_mode && headless_wifi)
+    return failure("Les options --navigateur et --serveur-wifi s'excluent");
+  if (options.port && !options.browser_mode && !headless_wifi)
+    return failure("L'option --port ne s'emploie qu'avec --navigateur ou --serveur-wifi");
+  if (!options.state_dir.empty() && !headless_wifi)
+    return failure("L'option --etat ne s'emploie qu'avec --serveur-wifi");
   return options;
 }
 

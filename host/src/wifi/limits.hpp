@@ -1,20 +1,49 @@
-// Every limit, timeout and fixed number of the HTTP servers, in one place.
+// Every limit, timeout and fixed number of the HTTP servers and of the Wi-Fi state, in one place.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace garolan::wifi::limits {
 
+// --- listener and connections
 inline constexpr std::uint16_t default_port = 47820;
 inline constexpr int ports_tried = 10;
+inline constexpr std::uint32_t highest_port = 65535;
 inline constexpr std::chrono::milliseconds accept_idle_pause{30};
 inline constexpr std::chrono::milliseconds accept_error_pause{60};
 inline constexpr std::chrono::seconds io_timeout{5};
 inline constexpr std::size_t read_chunk = 4096;
 inline constexpr std::size_t header_limit = 65535;
 inline constexpr std::size_t body_limit = 4194304;
-inline constexpr int listen_backlog = 64;
+inline constexpr int listen_backlog = 128;
+
+// --- LAN address probe: UDP "connects" that send nothing and only pick the outgoing interface.
+struct ProbeTarget {
+  std::string_view address;
+  std::uint16_t port;
+};
+inline constexpr std::array<ProbeTarget, 7> lan_probe_targets = {{
+    {"192.168.1.1", 80},
+    {"192.168.0.1", 80},
+    {"192.168.137.1", 80},
+    {"192.168.43.1", 80},
+    {"10.0.0.1", 80},
+    {"172.16.0.1", 80},
+    {"8.8.8.8", 80},
+}};
+
+// --- JSON: deeper nesting is refused as unreadable (serialising recurses once per level).
+inline constexpr std::size_t json_depth = 100;
+
+// --- sessions and mutations
+inline constexpr std::int64_t session_idle_ms = 300'000;      // 5 minutes without a request
+inline constexpr std::int64_t session_lifetime_ms = 86'400'000; // 24 hours after the login
+inline constexpr std::size_t applied_operations_kept = 1000;  // cut after each upsert
+inline constexpr std::size_t device_label_characters = 80;
+inline constexpr int token_groups = 4; // 4 × 16 hexadecimal digits
 
 } // namespace garolan::wifi::limits

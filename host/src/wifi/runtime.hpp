@@ -1,32 +1,83 @@
-// Shared Wi-Fi server state, created at start and kept for the life of the process. Everything
-// in it sits behind one mutex; the running flag is atomic so the accept loop reads it lock-free.
+// The Wi-Fi server state: what the main device published (accounts, invitations, settings,
+// tables, tombstones) and what collaborators did (sessions, pending mutations, applied
+// operations, revision). It holds no lock itself: every function here expects the caller to hold
+// the one mutex of WifiShared (see wifi_server.hpp) for its whole run.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
-#include <mutex>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "wifi/json.hpp"
 #include "wifi/limits.hpp"
+#include "wifi/tables.hpp"
+#include "wifi/token.hpp"
 
 namespace garolan::wifi {
 
-class WifiRuntime {
-public:
-  std::mutex &mutex() { return m_mutex; }
-
-  // Address of the last start; these defaults are what the status shows before any start.
+struct WifiRuntime {
+  std::string app_name = "TALVIK";
+  std::string app_version = "1.2.0";
+  std::string package_id = "com.talvik.app";
+  std::vector<Json> accounts;
+  std::vector<Json> invitations;
+  Json tombstones = Json::array();
+  std::vector<Json> sessions;
+  std::vector<Json> pending;
+  std::vector<std::string> applied_operations;
   std::string ip = "127.0.0.1";
   std::uint16_t port = limits::default_port;
+  Json structure = nullptr;
+  SharedTables tables;
   std::uint64_t revision = 1;
+  bool accounts_changed = false;
+  bool invitations_changed = false;
 
-private:
-  std::mutex m_mutex;
+  // Folder standing for the local application data folder; the state file lives under it in
+  // TALVIK/<package folder>/. No folder: no state file at all.
+  std::optional<std::filesystem::path> state_root;
+  TokenMaker tokens;
 };
 
-struct WifiShared {
-  WifiRuntime runtime;
-  std::atomic<bool> running{false};
-};
+// Lays a snapshot over the state (keys missing or of another type change nothing) and adds 1 to
+// the revision.
+void publish_snapshot(WifiRuntime &state, const Json &snapshot);
+
+std::optional<std::filesystem::path> state_file_path(const WifiRuntime &state);
+// Reads the state file when it holds an object: live sessions, applied operations, revision.
+void load_state_file(WifiRuntime &state, std::int64_t now);
+// Writes sessions, applied operations and revision; failures are silent (the state stays).
+void save_state_file(const WifiRuntime &state);
+
+bool session_is_active(const Json &session, std::int64_t now);
+Json active_sessions(const WifiRuntime &state, std::int64_t now);
+
+// The answer of tirer_mutations_wifi; empties the pending list and clears the change flags.
+Json take_mutations(WifiRuntime &state, std::int64_t now);
+
+// Marks revoked every session with this token, then saves the state file.
+void revoke_session(WifiRuntime &state, std::string_view token);
+
+// Status object of etat_serveur_wifi / demarrer_serveur_wifi.
+Json status_object(const WifiRuntime &state, bool running, std::int64_t now);
+
+// The first account whose lower-cased identifiant equals `lowered`.
+const Json *account_by_identifier(const WifiRuntime &state, std::string_view lowered);
+
+// A copy of the account without its salt and hashes.
+Json public_account(const Json &account);
+
+} // namespace garolan::wifi
+
+namespace garolan::wifi {
+
+// Record helpers shared by the publication and the mutation route. Only objects whose `id` is a
+// text equal to `id` match.
+std::optional<std::size_t> record_index(const Json &records, std::string_view id);
+void remove_records(Json &records, std::string_view id);
+void remove_tombstones(Json &tombstones, std::string_view table, std::string_view id);
 
 } // namespace garolan::wifi

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <system_error>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <thread>
@@ -63,7 +64,7 @@ void read_body(int fd, Request &request, std::string_view already) {
 
 } // namespace
 
-Result<Listener> open_listener(const std::string &address, std::uint16_t port) {
+Result<int> bind_and_listen(const std::string &address, std::uint16_t port) {
   int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return failure(system_error(errno));
   int yes = 1;
@@ -81,6 +82,10 @@ Result<Listener> open_listener(const std::string &address, std::uint16_t port) {
     ::close(fd);
     return failure(system_error(code));
   }
+  return fd;
+}
+
+Result<Listener> finish_listener(int fd) {
   sockaddr_in bound{};
   socklen_t length = sizeof bound;
   if (::getsockname(fd, reinterpret_cast<sockaddr *>(&bound), &length) != 0) {
@@ -97,21 +102,38 @@ Result<Listener> open_listener(const std::string &address, std::uint16_t port) {
   return Listener{fd, ntohs(bound.sin_port)};
 }
 
+Result<Listener> open_listener(const std::string &address, std::uint16_t port) {
+  Result<int> bound = bind_and_listen(address, port);
+  if (!bound) return failure(bound.error());
+  return finish_listener(bound.value());
+}
+
 void close_listener(Listener &listener) {
   if (listener.fd >= 0) ::close(listener.fd);
   listener.fd = -1;
 }
 
 void accept_loop(Listener listener, const std::atomic<bool> &running, Dispatcher dispatcher) {
+  accept_loop_while(listener, running, std::move(dispatcher), {});
+}
+
+void accept_loop_while(Listener listener, const std::atomic<bool> &running, Dispatcher dispatcher,
+                       StillCurrent still_current) {
   auto shared = std::make_shared<const Dispatcher>(std::move(dispatcher));
-  while (running.load()) {
+  while (running.load() && (!still_current || still_current())) {
     int client = ::accept4(listener.fd, nullptr, nullptr, SOCK_CLOEXEC);
     if (client < 0) {
       bool idle = errno == EAGAIN || errno == EWOULDBLOCK;
       std::this_thread::sleep_for(idle ? limits::accept_idle_pause : limits::accept_error_pause);
       continue;
     }
-    std::thread([client, shared] { handle_connection(client, *shared); }).detach();
+    try {
+      std::thread([client, shared] { handle_connection(client, *shared); }).detach();
+    } catch (const std::system_error &) {
+      // Out of threads: drop this client rather than the whole server.
+      ::close(client);
+      std::this_thread::sleep_for(limits::accept_error_pause);
+    }
   }
   close_listener(listener);
 }

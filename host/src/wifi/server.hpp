@@ -23,11 +23,20 @@ struct Listener {
   std::uint16_t port = 0;
 };
 
-// Binds and listens (non-blocking) on an IPv4 address; port 0 lets the system choose.
+// Binds and listens on an IPv4 address; port 0 lets the system choose. The error is the
+// system's text.
+Result<int> bind_and_listen(const std::string &address, std::uint16_t port);
+// Reads back the bound port and makes the socket non-blocking; closes it on failure.
+Result<Listener> finish_listener(int fd);
+// Both steps at once (browser mode).
 Result<Listener> open_listener(const std::string &address, std::uint16_t port);
 void close_listener(Listener &listener);
 
-// Accepts until `running` is cleared, then closes the listener. Blocks the calling thread.
+// Accepts until `running` is cleared (or `still_current` answers false), then closes the
+// listener. Blocks the calling thread.
+using StillCurrent = std::function<bool()>;
+void accept_loop_while(Listener listener, const std::atomic<bool> &running, Dispatcher dispatcher,
+                       StillCurrent still_current);
 void accept_loop(Listener listener, const std::atomic<bool> &running, Dispatcher dispatcher);
 
 // Reads one request from a connected socket, dispatches it and closes the socket.

@@ -1,0 +1,409 @@
+// API routes as straight lines of checks, in the order the collaborators' clients rely on: the
+// first failing check answers and leaves the state as it was.
+#include "wifi/routes.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "wifi/text.hpp"
+
+namespace garolan::wifi {
+namespace {
+
+using Handler = ApiAnswer (*)(WifiRuntime &, const Request &, std::int64_t);
+
+ApiAnswer answer(int status, const Json &body) { return ApiAnswer{status, to_json_text(body)}; }
+
+ApiAnswer refuse(int status, std::string_view message) {
+  Json body = Json::object();
+  body["ok"] = false;
+  body["erreur"] = message;
+  return answer(status, body);
+}
+
+// A body that is not a JSON object reads as an empty one.
+Json body_object(const Request &request) {
+  Result<Json> parsed = parse_json(request.body);
+  if (!parsed || !parsed.value().is_object()) return Json::object();
+  return std::move(parsed).value();
+}
+
+std::string lowered_identifier(std::string_view text) {
+  return unicode_lower(trim_text(text));
+}
+
+bool has_password(const Json &account) {
+  auto hash = text_field(account, "mot_de_passe_hash_hex");
+  return hash && !hash->empty();
+}
+
+// The first "identifiant" parameter of a query, percent-decoded.
+std::string query_identifier(std::string_view query) {
+  while (true) {
+    std::size_t amp = query.find('&');
+    std::string_view part = query.substr(0, amp);
+    std::size_t equals = part.find('=');
+    if (part.substr(0, equals) == "identifiant")
+      return equals == std::string_view::npos ? std::string() : percent_decode(part.substr(equals + 1));
+    if (amp == std::string_view::npos) return {};
+    query.remove_prefix(amp + 1);
+  }
+}
+
+ApiAnswer info(WifiRuntime &state, const Request &, std::int64_t) {
+  Json body = Json::object();
+  body["ok"] = true;
+  body["mode_principal"] = true;
+  body["app_nom"] = state.app_name;
+  body["app_version"] = state.app_version;
+  body["structure_nom"] = text_or(state.structure, "nomOrganisme", "Mon Entreprise");
+  body["revision"] = state.revision;
+  return answer(200, body);
+}
+
+ApiAnswer salt(WifiRuntime &state, const Request &request, std::int64_t) {
+  const Json *account = account_by_identifier(state, lowered_identifier(query_identifier(request.query)));
+  if (account == nullptr)
+    return refuse(404, "Identifiant collaborateur introuvable sur l'appareil maître.");
+  if (!true_field(*account, "actif")) return refuse(403, "Ce compte a été révoqué par le Propriétaire.");
+  Json body = Json::object();
+  body["ok"] = true;
+  body["sel_hex"] = text_or(*account, "sel_hex", "");
+  body["a_mot_de_passe"] = has_password(*account);
+  body["premier_acces"] = true_field(*account, "premier_acces");
+  return answer(200, body);
+}
+
+ApiAnswer join(WifiRuntime &state, const Request &request, std::int64_t now) {
+  const std::string code(trim_text(text_or(body_object(request), "code", "")));
+  auto invitation = std::ranges::find_if(state.invitations, [&](const Json &candidate) {
+    return text_field(candidate, "code") == code;
+  });
+  if (invitation == state.invitations.end())
+    return refuse(404, "Code d'invitation introuvable sur l'appareil maître.");
+  const std::string status = text_or(*invitation, "statut", "");
+  if (status == "consommee") return refuse(400, "Cette invitation a déjà été utilisée.");
+  if (status == "annulee") return refuse(400, "Cette invitation a été annulée.");
+  auto expires = whole_field(*invitation, "expire_le_ms");
+  if (expires && *expires != 0 && *expires < now) {
+    (*invitation)["statut"] = "expiree";
+    state.invitations_changed = true;
+    return refuse(400, "Cette invitation de 15 minutes a expiré. Demandez-en une nouvelle au "
+                       "propriétaire.");
+  }
+  const auto collaborator_id = text_field(*invitation, "collaborateur_id");
+  const auto invited = text_field(*invitation, "identifiant");
+  auto account = std::ranges::find_if(state.accounts, [&](const Json &candidate) {
+    if (collaborator_id && text_field(candidate, "id") == collaborator_id) return true;
+    auto identifier = text_field(candidate, "identifiant");
+    return invited && identifier && unicode_lower(*identifier) == unicode_lower(*invited);
+  });
+  if (account == state.accounts.end()) return refuse(404, "Compte collaborateur associé introuvable.");
+  if (!true_field(*account, "actif")) return refuse(403, "Ce compte collaborateur a été révoqué.");
+
+  (*invitation)["statut"] = "reservee";
+  state.invitations_changed = true;
+  Json body = Json::object();
+  body["ok"] = true;
+  body["identifiant"] = text_or(*account, "identifiant", "");
+  body["nom_complet"] = text_or(*account, "nom_complet", "");
+  body["role"] = text_or(*account, "role", "operateur");
+  body["premier_acces"] = true_field(*account, "premier_acces");
+  body["a_mot_de_passe"] = has_password(*account);
+  body["sel_hex"] = text_or(*account, "sel_hex", "");
+  return answer(200, body);
+}
+
+bool hash_matches(const Json &account, std::string_view key, std::string_view given) {
+  return !given.empty() && same_secret(text_or(account, key, ""), given);
+}
+
+ApiAnswer login(WifiRuntime &state, const Request &request, std::int64_t now) {
+  const Json body = body_object(request);
+  const std::string identifier = lowered_identifier(text_or(body, "identifiant", ""));
+  const std::string code(trim_text(text_or(body, "code_invite", "")));
+  auto label = text_field(body, "device_label");
+  const std::string device = label ? first_characters(*label, limits::device_label_characters)
+                                   : std::string("Appareil collaborateur");
+
+  const Json *found = account_by_identifier(state, identifier);
+  if (found == nullptr) return refuse(401, "Identifiant introuvable sur l'appareil maître.");
+  Json &account = state.accounts[static_cast<std::size_t>(found - state.accounts.data())];
+  if (!true_field(account, "actif"))
+    return refuse(403, "Ce compte collaborateur a été révoqué par le Propriétaire.");
+  if (!hash_matches(account, "pin_hash_hex", text_or(body, "pin_hash_hex", "")))
+    return refuse(401, "Code PIN incorrect.");
+  if (has_password(account) &&
+      !hash_matches(account, "mot_de_passe_hash_hex", text_or(body, "mot_de_passe_hash_hex", "")))
+    return refuse(401, "Mot de passe incorrect.");
+
+  if (true_field(account, "premier_acces")) {
+    const std::string salt = text_or(body, "nouveau_sel_hex", "");
+    const std::string pin = text_or(body, "nouveau_pin_hash_hex", "");
+    const std::string password = text_or(body, "nouveau_mdp_hash_hex", "");
+    if (salt.empty() || pin.empty() || password.empty())
+      return refuse(400, "Premier accès : vous devez définir votre nouveau mot de passe personnel "
+                         "(6+ caractères) et votre nouveau PIN à 6 chiffres.");
+    account["sel_hex"] = salt;
+    account["pin_hash_hex"] = pin;
+    account["mot_de_passe_hash_hex"] = password;
+    account["premier_acces"] = false;
+    state.accounts_changed = true;
+  }
+  if (!code.empty()) {
+    bool consumed = false;
+    for (Json &invitation : state.invitations) {
+      if (text_field(invitation, "code") != code) continue;
+      invitation["statut"] = "consommee";
+      consumed = true;
+    }
+    if (consumed) state.invitations_changed = true;
+  }
+
+  Json session = Json::object();
+  session["token"] = state.tokens.make(now);
+  session["compte_id"] = text_or(account, "id", "");
+  session["identifiant"] = text_or(account, "identifiant", "");
+  session["nom_complet"] = text_or(account, "nom_complet", "");
+  session["role"] = text_or(account, "role", "operateur");
+  session["device_label"] = device;
+  session["cree_le_ms"] = now;
+  session["derniere_activite_ms"] = now;
+  session["expire_le_ms"] = now + limits::session_lifetime_ms;
+  session["revoquee"] = false;
+  state.sessions.push_back(session);
+  save_state_file(state);
+
+  Json answer_body = Json::object();
+  answer_body["ok"] = true;
+  answer_body["token"] = session["token"];
+  answer_body["compte"] = public_account(account);
+  answer_body["structure"] = state.structure;
+  answer_body["revision"] = state.revision;
+  return answer(200, answer_body);
+}
+
+ApiAnswer snapshot(WifiRuntime &state, const Request &request, std::int64_t now) {
+  auto checked = check_session(state, request.bearer_token, now);
+  if (auto *refusal = std::get_if<std::string>(&checked)) return refuse(401, *refusal);
+  const Json &account = std::get<CheckedSession>(checked).account;
+  // Built from texts: the tables' text is cached between changes.
+  std::string text = "{\"ok\":true,\"revision\":" + std::to_string(state.revision);
+  text += ",\"structure\":" + to_json_text(state.structure);
+  text += ",\"compte\":" + to_json_text(public_account(account));
+  text += ",\"tables\":" + state.tables.text();
+  text += ",\"tombstones\":" + to_json_text(state.tombstones);
+  text += '}';
+  return ApiAnswer{200, std::move(text)};
+}
+
+ApiAnswer accepted(WifiRuntime &state, Json pending, Json body) {
+  state.pending.push_back(std::move(pending));
+  ++state.revision;
+  save_state_file(state);
+  body["revision"] = state.revision;
+  return answer(200, body);
+}
+
+ApiAnswer remove(WifiRuntime &state, const Json &mutation, const std::string &table,
+                 const std::string &operation, const std::string &user, std::int64_t now) {
+  const std::string id = text_or(mutation, "id", "");
+  if (id.empty()) return refuse(400, "Identifiant à supprimer manquant.");
+  if (const Json *records = state.tables.find(table); records != nullptr && records->is_array())
+    remove_records(state.tables.for_change(table), id);
+  remove_tombstones(state.tombstones, table, id);
+  Json tombstone = Json::object();
+  tombstone["table"] = table;
+  tombstone["id"] = id;
+  tombstone["deleted_at"] = iso_time(now);
+  tombstone["deleted_by"] = user;
+  state.tombstones.push_back(std::move(tombstone));
+  state.applied_operations.push_back(operation);
+
+  Json pending = Json::object();
+  pending["op_uuid"] = operation;
+  pending["type"] = "delete";
+  pending["table"] = table;
+  pending["id"] = id;
+  pending["utilisateur"] = user;
+  Json body = Json::object();
+  body["ok"] = true;
+  return accepted(state, std::move(pending), std::move(body));
+}
+
+ApiAnswer upsert(WifiRuntime &state, const Json &mutation, const std::string &table,
+                 const std::string &operation, const std::string &user, std::int64_t now) {
+  auto sent = mutation.find("record");
+  if (sent == mutation.end() || !sent->is_object()) return refuse(400, "Enregistrement manquant.");
+  const std::string id = text_or(*sent, "id", "");
+  if (id.empty()) return refuse(400, "Identifiant d'enregistrement manquant.");
+  std::optional<std::int64_t> base = whole_field(mutation, "base_version");
+  if (base && *base < 0) base.reset();
+  const bool force = true_field(mutation, "force");
+
+  const Json *current_records = state.tables.find(table);
+  std::optional<std::size_t> at;
+  if (current_records != nullptr) at = record_index(*current_records, id);
+  std::int64_t version = 1;
+  std::string created = iso_time(now);
+  if (at) {
+    const Json &stored = (*current_records)[*at];
+    auto stored_version = whole_field(stored, "version_enregistrement");
+    const std::int64_t current = stored_version && *stored_version >= 0 ? *stored_version : 1;
+    if (base && !force && *base < current) {
+      Json body = Json::object();
+      body["ok"] = false;
+      body["conflit"] = true;
+      body["erreur"] = "Conflit de version : cette fiche a été modifiée ailleurs.";
+      body["current"] = stored;
+      body["revision"] = state.revision;
+      return answer(409, body);
+    }
+    version = base && *base > current ? *base + 1 : current + 1;
+    created = text_or(stored, "cree_le", created);
+  }
+
+  Json record = *sent;
+  record["version_enregistrement"] = version;
+  record["op_uuid"] = operation;
+  record["cree_le"] = created;
+  record["modifie_le"] = iso_time(now);
+  record["est_formation"] = false;
+  Json &records = state.tables.for_change(table);
+  if (at) records[*at] = record;
+  else records.push_back(record);
+
+  remove_tombstones(state.tombstones, table, id);
+  state.applied_operations.push_back(operation);
+  if (state.applied_operations.size() > limits::applied_operations_kept) {
+    auto excess = static_cast<std::ptrdiff_t>(state.applied_operations.size() -
+                                              limits::applied_operations_kept);
+    state.applied_operations.erase(state.applied_operations.begin(),
+                                   state.applied_operations.begin() + excess);
+  }
+
+  Json pending = Json::object();
+  pending["op_uuid"] = operation;
+  pending["type"] = "upsert";
+  pending["table"] = table;
+  pending["record"] = record;
+  pending["utilisateur"] = user;
+  Json body = Json::object();
+  body["ok"] = true;
+  body["record"] = std::move(record);
+  return accepted(state, std::move(pending), std::move(body));
+}
+
+ApiAnswer mutate(WifiRuntime &state, const Request &request, std::int64_t now) {
+  auto checked = check_session(state, request.bearer_token, now);
+  if (auto *refusal = std::get_if<std::string>(&checked)) return refuse(401, *refusal);
+  const Json &session = state.sessions[std::get<CheckedSession>(checked).index];
+  const std::string role = text_or(session, "role", "lecteur");
+  const std::string user = text_or(session, "identifiant", "collab");
+
+  const Json mutation = body_object(request);
+  const std::string type = text_or(mutation, "type", "");
+  const std::string table = text_or(mutation, "table", "");
+  const std::string operation = text_or(mutation, "op_uuid", "");
+  if (role == "lecteur") return refuse(403, "Rôle Lecteur : accès strictement en lecture seule.");
+  if (type == "delete" && role == "operateur")
+    return refuse(403, "Rôle Opérateur : suppression réservée au Gestionnaire ou au Propriétaire.");
+  if (table.empty() || operation.empty())
+    return refuse(400, "Paramètres de mutation incomplets (table/op_uuid).");
+  if (std::ranges::find(state.applied_operations, operation) != state.applied_operations.end()) {
+    Json body = Json::object();
+    body["ok"] = true;
+    body["idempotent"] = true;
+    body["revision"] = state.revision;
+    return answer(200, body);
+  }
+  if (type != "upsert" && type != "delete") return refuse(400, "Type de mutation inconnu.");
+  // Tables published by the main device are always arrays; anything else is refused untouched.
+  if (const Json *records = state.tables.find(table); records != nullptr && !records->is_array())
+    return refuse(400, "Table invalide sur l'appareil maître : elle ne contient pas une liste "
+                       "d'enregistrements.");
+  if (type == "delete") return remove(state, mutation, table, operation, user, now);
+  return upsert(state, mutation, table, operation, user, now);
+}
+
+ApiAnswer logout(WifiRuntime &state, const Request &request, std::int64_t) {
+  if (!request.bearer_token.empty()) {
+    for (Json &session : state.sessions) {
+      auto token = text_field(session, "token");
+      if (token && !token->empty() && same_secret(*token, request.bearer_token))
+        session["revoquee"] = true;
+    }
+  }
+  save_state_file(state);
+  Json body = Json::object();
+  body["ok"] = true;
+  return answer(200, body);
+}
+
+struct Route {
+  std::string_view method;
+  std::string_view path;
+  Handler handler;
+};
+
+constexpr std::array<Route, 7> routes = {{
+    {"GET", "/api/wifi/info", info},
+    {"GET", "/api/wifi/salt", salt},
+    {"POST", "/api/wifi/login", login},
+    {"POST", "/api/wifi/rejoindre", join},
+    {"GET", "/api/wifi/snapshot", snapshot},
+    {"POST", "/api/wifi/mutate", mutate},
+    {"POST", "/api/wifi/logout", logout},
+}};
+
+const Route *find_route(const Request &request) {
+  for (const Route &route : routes) {
+    if (route.method == request.method && route.path == request.path) return &route;
+  }
+  return nullptr;
+}
+
+} // namespace
+
+bool is_api_route(const Request &request) { return find_route(request) != nullptr; }
+
+ApiAnswer answer_api(WifiRuntime &state, const Request &request, std::int64_t now) {
+  const Route *route = find_route(request);
+  if (route == nullptr) return refuse(404, "Not Found");
+  return route->handler(state, request, now);
+}
+
+std::variant<CheckedSession, std::string> check_session(WifiRuntime &state, std::string_view token,
+                                                        std::int64_t now) {
+  if (token.empty()) return std::string("Jeton de session manquant.");
+  auto session = std::ranges::find_if(state.sessions, [&](const Json &candidate) {
+    auto stored = text_field(candidate, "token");
+    return stored && same_secret(*stored, token);
+  });
+  if (session == state.sessions.end()) return std::string("Session inconnue ou expirée.");
+  if (true_field(*session, "revoquee")) return std::string("Session révoquée par le Propriétaire.");
+  auto expires = whole_field(*session, "expire_le_ms");
+  if (!expires || *expires < now) {
+    (*session)["revoquee"] = true;
+    return std::string("Session expirée (durée maximale de 24 heures atteinte).");
+  }
+  auto last = whole_field(*session, "derniere_activite_ms");
+  const std::int64_t idle = last ? std::max<std::int64_t>(0, now - *last) : now;
+  if (idle > limits::session_idle_ms) {
+    (*session)["revoquee"] = true;
+    return std::string("Session expirée après 5 minutes d'inactivité.");
+  }
+  const std::string account_id = text_or(*session, "compte_id", "");
+  auto account = std::ranges::find_if(state.accounts, [&](const Json &candidate) {
+    return text_field(candidate, "id") == account_id;
+  });
+  if (account == state.accounts.end()) return std::string("Compte collaborateur introuvable.");
+  if (!true_field(*account, "actif")) {
+    (*session)["revoquee"] = true;
+    return std::string("Ce compte a été révoqué par le Propriétaire.");
+  }
+  (*session)["derniere_activite_ms"] = now;
+  return CheckedSession{static_cast<std::size_t>(session - state.sessions.begin()), *account};
+}
+
+} // namespace garolan::wifi

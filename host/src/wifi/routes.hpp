@@ -1,0 +1,35 @@
+// The JSON API of the Wi-Fi server: info, salt, rejoindre, login, snapshot, mutate, logout.
+// Each route runs with the state lock held and answers a status code and compact JSON text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "wifi/http.hpp"
+#include "wifi/runtime.hpp"
+
+namespace garolan::wifi {
+
+struct ApiAnswer {
+  int status = 200;
+  std::string json;
+};
+
+// Exact match on the upper-cased method and the decoded, case-sensitive path.
+bool is_api_route(const Request &request);
+
+// Answers an API request; only call it for requests where is_api_route is true.
+ApiAnswer answer_api(WifiRuntime &state, const Request &request, std::int64_t now);
+
+// The session behind a bearer token, or the refusal message (always a 401). Marks found
+// sessions revoked when they expired, idled or lost their account; slides the idle window.
+struct CheckedSession {
+  std::size_t index;
+  Json account;
+};
+std::variant<CheckedSession, std::string> check_session(WifiRuntime &state, std::string_view token,
+                                                        std::int64_t now);
+
+} // namespace garolan::wifi

@@ -1,0 +1,124 @@
+// Start, stop and status of the Wi-Fi server; the LAN address probe.
+#include "wifi/wifi_server.hpp"
+
+#include <arpa/inet.h>
+#include <chrono>
+#include <cstring>
+#include <system_error>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+#include "wifi/routes.hpp"
+
+namespace garolan::wifi {
+namespace {
+
+// Opens the listener on the first port of the range that binds, else on a system port.
+Result<Listener> open_wifi_listener(const std::string &address, std::uint16_t port) {
+  PortRange range = port_range(port);
+  for (std::uint32_t candidate = range.start; candidate < range.end; ++candidate) {
+    Result<int> bound = bind_and_listen(address, static_cast<std::uint16_t>(candidate));
+    if (bound) return finish_listener(bound.value());
+  }
+  Result<int> any = bind_and_listen(address, 0);
+  if (!any) return failure("Impossible d'ouvrir le port Wi-Fi local : " + any.error());
+  return finish_listener(any.value());
+}
+
+} // namespace
+
+std::int64_t system_now_ms() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+PortRange port_range(std::uint16_t port) {
+  std::uint32_t start = port == 0 ? limits::default_port : port;
+  std::uint32_t end = std::min<std::uint32_t>(start + limits::ports_tried, limits::highest_port);
+  return {start, end};
+}
+
+bool usable_lan_address(std::string_view dotted) {
+  in_addr parsed{};
+  const std::string text(dotted);
+  if (inet_pton(AF_INET, text.c_str(), &parsed) != 1) return false;
+  return !text.starts_with("127.") && text != "0.0.0.0" && !text.starts_with("169.254");
+}
+
+std::string probe_lan_address(const std::vector<limits::ProbeTarget> &targets) {
+  for (const limits::ProbeTarget &target : targets) {
+    int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) continue;
+    sockaddr_in remote{};
+    remote.sin_family = AF_INET;
+    remote.sin_port = htons(target.port);
+    const std::string address(target.address);
+    std::string found;
+    sockaddr_in local{};
+    socklen_t length = sizeof local;
+    char dotted[INET_ADDRSTRLEN] = {};
+    // A UDP connect sends nothing: it only selects the outgoing interface.
+    if (inet_pton(AF_INET, address.c_str(), &remote.sin_addr) == 1 &&
+        ::connect(fd, reinterpret_cast<sockaddr *>(&remote), sizeof remote) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr *>(&local), &length) == 0 &&
+        local.sin_family == AF_INET &&
+        inet_ntop(AF_INET, &local.sin_addr, dotted, sizeof dotted) != nullptr)
+      found = dotted;
+    ::close(fd);
+    if (usable_lan_address(found)) return found;
+  }
+  return "127.0.0.1";
+}
+
+Result<Json> start_server(WifiShared &shared, std::uint16_t port, std::string_view snapshot_json) {
+  // Held for the whole command, like every Wi-Fi command: two starts never race to listen.
+  std::scoped_lock lock(shared.mutex);
+  WifiRuntime &state = shared.runtime;
+  if (Result<Json> snapshot = parse_json(snapshot_json); snapshot) {
+    publish_snapshot(state, snapshot.value());
+    load_state_file(state, shared.clock());
+  }
+  if (shared.running.load()) return status_object(state, true, shared.clock());
+
+  Result<Listener> listener = open_wifi_listener(shared.settings.listen_address, port);
+  if (!listener) return failure(listener.error());
+  state.ip = probe_lan_address(shared.settings.probe_targets);
+  state.port = listener.value().port;
+  const std::uint64_t generation = ++shared.generation;
+  shared.running = true;
+  try {
+    std::thread([&shared, generation, open = listener.value()] {
+      accept_loop_while(open, shared.running, wifi_dispatcher(shared),
+                  [&shared, generation] { return shared.generation.load() == generation; });
+    }).detach();
+  } catch (const std::system_error &error) {
+    shared.running = false;
+    Listener unused = listener.value();
+    close_listener(unused);
+    return failure(std::string("Impossible d'ouvrir le port Wi-Fi local : ") + error.what());
+  }
+  return status_object(state, true, shared.clock());
+}
+
+void stop_server(WifiShared &shared) { shared.running = false; }
+
+Json server_status(WifiShared &shared) {
+  std::scoped_lock lock(shared.mutex);
+  return status_object(shared.runtime, shared.running.load(), shared.clock());
+}
+
+Dispatcher wifi_dispatcher(WifiShared &shared) {
+  ApiRoutes api = [&shared](const Request &request, const ResponseWriter &write) {
+    if (!is_api_route(request)) return false;
+    // Held until the response is written: requests and commands apply one at a time.
+    std::scoped_lock lock(shared.mutex);
+    ApiAnswer answer = answer_api(shared.runtime, request, shared.clock());
+    write(Response{answer.status, "application/json; charset=utf-8", std::move(answer.json)});
+    return true;
+  };
+  return make_dispatcher(shared.assets, StaticOptions{}, std::move(api));
+}
+
+} // namespace garolan::wifi
