@@ -9,6 +9,7 @@
 #include <memory>
 #include <system_error>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -123,8 +124,13 @@ void accept_loop_while(Listener listener, const std::atomic<bool> &running, Disp
   while (running.load() && (!still_current || still_current())) {
     int client = ::accept4(listener.fd, nullptr, nullptr, SOCK_CLOEXEC);
     if (client < 0) {
-      bool idle = errno == EAGAIN || errno == EWOULDBLOCK;
-      std::this_thread::sleep_for(idle ? limits::accept_idle_pause : limits::accept_error_pause);
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        // The idle pause ends early when a client arrives, so a lone phone never waits for it.
+        pollfd waiting{listener.fd, POLLIN, 0};
+        ::poll(&waiting, 1, static_cast<int>(limits::accept_idle_pause.count()));
+      } else {
+        std::this_thread::sleep_for(limits::accept_error_pause);
+      }
       continue;
     }
     try {

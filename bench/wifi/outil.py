@@ -1,0 +1,212 @@
+#!/usr/bin/env python3
+"""Helpers for charge.sh: snapshot files, a free local port, JSON fields and the final table."""
+import hashlib
+import json
+import socket
+import sys
+
+PIN_HASH = hashlib.sha256(b"banc-wifi:123456").hexdigest()
+CLIENTS = ["Moussa Traoré", "Awa Ouédraogo", "Issa Sawadogo", "Fatou Kaboré", "Salif Zongo"]
+VEHICULES = ["Toyota Corolla", "Peugeot 406", "Nissan Hilux", "Renault Clio", "Mercedes C200"]
+TRAVAUX = ["Vidange + filtre à huile", "Plaquettes de frein avant", "Courroie de distribution",
+           "Embrayage complet", "Diagnostic électrique"]
+STATUTS = ["en_cours", "termine", "livre"]
+
+
+def record_id(i: int) -> str:
+    # The mutate script rebuilds the same ids from their index.
+    return f"00000000-0000-4000-8000-{i:012d}"
+
+
+def record(i: int) -> dict:
+    main_oeuvre = 5000 + (i % 20) * 1000
+    pieces = 7500 + (i % 30) * 500
+    return {
+        "id": record_id(i),
+        "op_uuid": f"10000000-0000-4000-8000-{i:012d}",
+        "version_enregistrement": 1,
+        "cree_le": "2026-03-12T08:30:00.000Z",
+        "modifie_le": "2026-03-12T08:30:00.000Z",
+        "est_exemple": False,
+        "est_formation": False,
+        "numero_fiche": f"OR-{i:06d}",
+        "date_entree": f"{1 + i % 28:02d}/03/2026",
+        "client": CLIENTS[i % len(CLIENTS)],
+        "telephone": f"+226 70 {i // 10000 % 100:02d} {i // 100 % 100:02d} {i % 100:02d}",
+        "immatriculation": f"11 AB {i % 10000:04d}",
+        "marque_modele": VEHICULES[i % len(VEHICULES)],
+        "kilometrage": 40000 + i * 7 % 200000,
+        "travaux": TRAVAUX[i % len(TRAVAUX)],
+        "montant_main_oeuvre": main_oeuvre,
+        "montant_pieces": pieces,
+        "total": main_oeuvre + pieces,
+        "statut": STATUTS[i % len(STATUTS)],
+    }
+
+
+def snapshot(count: int) -> dict:
+    return {
+        "app_nom": "TALVIK Garolan Pro",
+        "app_version": "1.0.1",
+        "identifiant_paquet": "com.talvik.garolan",
+        "structure": {"nomOrganisme": "Garage"},
+        "comptes": [{
+            "id": "c1", "identifiant": "ali", "nom_complet": "Ali", "role": "gestionnaire",
+            "actif": True, "sel_hex": "00", "pin_hash_hex": PIN_HASH,
+            "mot_de_passe_hash_hex": "", "premier_acces": False,
+        }],
+        "invitations": [],
+        "tables": {
+            "ordres_reparation": [record(i) for i in range(count)],
+            "tarifs_main_oeuvre": [], "stock_pieces": [], "clients_vehicules": [], "caisse": [],
+        },
+        "tombstones": [],
+    }
+
+
+def free_port() -> int:
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def field(path: str, name: str) -> str:
+    """First line of the file that parses as a JSON object holding `name` (nothing yet when
+    the file is still missing)."""
+    try:
+        f = open(path, encoding="utf-8")
+    except FileNotFoundError:
+        return ""
+    with f:
+        for line in f:
+            try:
+                value = json.loads(line)
+            except ValueError:
+                continue
+            if isinstance(value, dict) and name in value:
+                return str(value[name])
+    return ""
+
+
+def fmt_rate(value):
+    return "-" if value is None else f"{value:,.0f}".replace(",", " ")
+
+
+def fmt_ms(value):
+    return "-" if value is None else f"{value:.2f} ms"
+
+
+def fmt_ratio(ours, ref):
+    if ours is None or not ref:
+        return "-"
+    return f"{100 * ours / ref:.0f} %"
+
+
+def table(results_path: str) -> None:
+    """results file: one line per run, `scenario<TAB>connections<TAB>target<TAB>json`."""
+    runs = {}
+    order = []
+    problems = []
+    with open(results_path, encoding="utf-8") as f:
+        for line in f:
+            scenario, connections, target, payload = line.rstrip("\n").split("\t", 3)
+            key = (scenario, int(connections))
+            if key not in runs:
+                runs[key] = {}
+                order.append(key)
+            data = json.loads(payload) if payload else None
+            runs[key][target] = data
+            if data is None:
+                problems.append(f"{scenario} c={connections} {target} : pas de résultat")
+                continue
+            errors = {k: v for k, v in data["erreurs"].items() if v}
+            if errors:
+                problems.append(f"{scenario} c={connections} {target} : {data['requetes']} requêtes, "
+                                f"erreurs {errors}")
+
+    def get(run, target, name):
+        data = run.get(target)
+        return None if data is None else data[name]
+
+    head = ["scénario", "conn.", "nous req/s", "nous p99", "nginx k-a req/s", "ratio",
+            "nginx close req/s", "ratio", "nginx k-a p99", "nginx close p99"]
+    rows = []
+    for key in order:
+        run = runs[key]
+        ours = get(run, "garolan", "req_s")
+        ka = get(run, "nginx_ka", "req_s")
+        close = get(run, "nginx_close", "req_s")
+        rows.append([key[0], str(key[1]), fmt_rate(ours), fmt_ms(get(run, "garolan", "p99_ms")),
+                     fmt_rate(ka), fmt_ratio(ours, ka), fmt_rate(close), fmt_ratio(ours, close),
+                     fmt_ms(get(run, "nginx_ka", "p99_ms")),
+                     fmt_ms(get(run, "nginx_close", "p99_ms"))])
+    widths = [max(len(r[i]) for r in rows + [head]) for i in range(len(head))]
+
+    def show(cells):
+        print("  ".join(c.ljust(w) if i == 0 else c.rjust(w)
+                        for i, (c, w) in enumerate(zip(cells, widths))))
+
+    print()
+    show(head)
+    print("  ".join("-" * w for w in widths))
+    for row in rows:
+        show(row)
+
+    print()
+    print("Objectifs (information, sans effet sur le code de sortie) :")
+    snap = runs.get(("snapshot 10 000", 10), {})
+    ours = get(snap, "garolan", "req_s")
+    for target, label in (("nginx_ka", "keep-alive"), ("nginx_close", "une requête par connexion")):
+        ref = get(snap, target, "req_s")
+        if ours is None or not ref:
+            print(f"  snapshot 10 000 à 10 conn. ≥ 50 % de nginx ({label}) : non mesuré")
+        else:
+            ratio = ours / ref
+            verdict = "atteint" if ratio >= 0.5 else "NON atteint"
+            print(f"  snapshot 10 000 à 10 conn. ≥ 50 % de nginx ({label}) : "
+                  f"{100 * ratio:.0f} % -> {verdict}")
+    snap1 = runs.get(("snapshot 1 000", 10), {})
+    ours1 = get(snap1, "garolan", "req_s")
+    for target, label in (("nginx_ka", "keep-alive"), ("nginx_close", "une requête par connexion")):
+        ref = get(snap1, target, "req_s")
+        if ours1 is not None and ref:
+            verdict = "atteint" if ours1 / ref >= 0.5 else "NON atteint"
+            print(f"  snapshot 1 000 à 10 conn. ≥ 50 % de nginx ({label}) : "
+                  f"{100 * ours1 / ref:.0f} % -> {verdict}")
+    mutate = next((run for (name, c), run in runs.items() if name.startswith("mutate") and c == 10),
+                  {})
+    p99 = get(mutate, "garolan", "p99_ms")
+    if p99 is None:
+        print("  mutate p99 à 10 conn. < 50 ms : non mesuré")
+    else:
+        print(f"  mutate p99 à 10 conn. < 50 ms : {p99:.2f} ms -> "
+              f"{'atteint' if p99 < 50 else 'NON atteint'}")
+    if problems:
+        print()
+        print("Erreurs relevées par wrk :")
+        for problem in problems:
+            print("  " + problem)
+
+
+def main(argv):
+    command = argv[1] if len(argv) > 1 else ""
+    if command == "instantane" and len(argv) == 4:
+        with open(argv[3], "w", encoding="utf-8") as f:
+            json.dump(snapshot(int(argv[2])), f, ensure_ascii=False, separators=(",", ":"))
+    elif command == "pin":
+        print(PIN_HASH)
+    elif command == "port":
+        print(free_port())
+    elif command == "champ" and len(argv) == 4:
+        print(field(argv[2], argv[3]))
+    elif command == "tableau" and len(argv) == 3:
+        table(argv[2])
+    else:
+        sys.stderr.write("usage: outil.py instantane N FICHIER | pin | port | champ FICHIER NOM"
+                         " | tableau RESULTATS\n")
+        return 2
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,355 @@
+// The Wi-Fi server over real sockets on 127.0.0.1, driven through the bridge's commands.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "commands/wifi_commands.hpp"
+#include "fixture_assets.hpp"
+#include "wifi/server.hpp"
+#include "wifi_support.hpp"
+
+namespace garolan::wifi {
+namespace {
+
+using namespace testing;
+using std::chrono::steady_clock;
+
+const ServerSettings loopback{.listen_address = "127.0.0.1", .probe_targets = {}};
+
+class WifiServer : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(commands::register_wifi_commands(registry, shared));
+  }
+  void TearDown() override {
+    (void)registry.invoke("arreter_serveur_wifi", "{}");
+    std::this_thread::sleep_for(limits::accept_idle_pause * 2); // let the loop close its socket
+  }
+
+  Json command(const std::string &name, const Json &args = Json::object()) {
+    Result<std::string> answer = registry.invoke(name, args.dump());
+    EXPECT_TRUE(answer) << name << ": " << (answer ? "" : answer.error());
+    if (!answer) return nullptr;
+    Json value = Json::parse(answer.value());
+    return value.is_string() ? Json::parse(value.get<std::string>()) : value;
+  }
+  Json start(std::uint16_t port, const Json &snapshot = garage_snapshot()) {
+    return command("demarrer_serveur_wifi", {{"port", port}, {"snapshotJson", snapshot.dump()}});
+  }
+  std::uint16_t port() const { return shared.runtime.port; }
+  std::string send(const std::string &raw) { return exchange(port(), raw); }
+  std::string token_for(const std::string &identifier, const std::string &pin,
+                        const std::string &password = "") {
+    Json answer = Json::parse(http_body(send(post("/api/wifi/login",
+                                                   login_body(identifier, pin, password)))));
+    return answer.value("token", "");
+  }
+
+  garolan::testing::FixtureAssets assets{{"index.html", "<html><head><title>t</title></head><body></body></html>"},
+                       {"assets/app.js", "console.log(1)"}};
+  std::atomic<std::int64_t> now{start_ms};
+  WifiShared shared{assets.store(), loopback, [this] { return now.load(); }};
+  CommandRegistry registry;
+};
+
+// A free range of ten ports, found by asking the system for one and checking the nine above.
+std::uint16_t free_range_start() {
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    Result<Listener> probe = open_listener("127.0.0.1", 0);
+    if (!probe) continue;
+    Listener first = probe.value();
+    close_listener(first);
+    if (first.port > 65000) continue;
+    bool all_free = true;
+    for (int k = 0; k < limits::ports_tried && all_free; ++k) {
+      Result<Listener> next = open_listener("127.0.0.1", static_cast<std::uint16_t>(first.port + k));
+      if (!next) all_free = false;
+      else close_listener(const_cast<Listener &>(next.value()));
+    }
+    if (all_free) return first.port;
+  }
+  return 0;
+}
+
+TEST_F(WifiServer, StatusBeforeStartAndAfterStop) {
+  EXPECT_EQ(command("etat_serveur_wifi"), Json::parse(R"({"actif":false,"ip":"127.0.0.1",
+      "port":47820,"url_base":"","sessions":[],"revision":1})"));
+
+  std::uint16_t base = free_range_start();
+  ASSERT_NE(base, 0);
+  Json status = start(base);
+  EXPECT_EQ(status["actif"], true);
+  EXPECT_EQ(status["port"], base);
+  EXPECT_EQ(status["url_base"], "http://127.0.0.1:" + std::to_string(base));
+  EXPECT_EQ(status["revision"], 2);
+
+  const std::string token = token_for("ali", pin_ali);
+  ASSERT_FALSE(token.empty());
+  Json running = command("etat_serveur_wifi");
+  ASSERT_EQ(running["sessions"].size(), 1u);
+  EXPECT_EQ(running["sessions"][0]["token"], token) << "the owner's screen needs it to revoke";
+
+  Json again = start(base + 5, Json::object()); // already running: publishes and answers
+  EXPECT_EQ(again["port"], base);
+  EXPECT_EQ(again["revision"], 3);
+
+  EXPECT_TRUE(command("arreter_serveur_wifi").is_null());
+  Json stopped = command("etat_serveur_wifi");
+  EXPECT_EQ(stopped["actif"], false);
+  EXPECT_EQ(stopped["url_base"], "");
+  EXPECT_EQ(stopped["port"], base) << "the address of the last start stays";
+  std::this_thread::sleep_for(limits::accept_idle_pause * 3);
+  EXPECT_EQ(send("GET /api/wifi/info HTTP/1.1\r\n\r\n"), "") << "listener closed";
+
+  // A new start in the same run: the state stayed in memory, the token still works.
+  start(base);
+  std::string snapshot = send("GET /api/wifi/snapshot HTTP/1.1\r\nAuthorization: Bearer " +
+                              token + "\r\n\r\n");
+  EXPECT_TRUE(snapshot.starts_with("HTTP/1.1 200 OK\r\n")) << snapshot.substr(0, 200);
+}
+
+TEST_F(WifiServer, StopThenStartAtOnceLeavesOneListener) {
+  std::uint16_t base = free_range_start();
+  ASSERT_NE(base, 0);
+  start(base);
+  command("arreter_serveur_wifi");
+  start(base + 3); // the first loop may still be in its pause
+  EXPECT_EQ(port(), base + 3);
+  std::this_thread::sleep_for(limits::accept_idle_pause * 3);
+  EXPECT_EQ(exchange(base, "GET / HTTP/1.1\r\n\r\n"), "") << "the old listener is closed";
+  EXPECT_TRUE(send("GET / HTTP/1.1\r\n\r\n").starts_with("HTTP/1.1 200 OK"));
+}
+
+TEST_F(WifiServer, BusyPortsMoveToTheNextOrToASystemPort) {
+  std::uint16_t base = free_range_start();
+  ASSERT_NE(base, 0);
+  std::vector<Listener> held;
+  for (int k = 0; k < 3; ++k)
+    held.push_back(open_listener("127.0.0.1", static_cast<std::uint16_t>(base + k)).value());
+  EXPECT_EQ(start(base)["port"], base + 3);
+  command("arreter_serveur_wifi");
+  std::this_thread::sleep_for(limits::accept_idle_pause * 3);
+
+  for (int k = 3; k < limits::ports_tried; ++k)
+    held.push_back(open_listener("127.0.0.1", static_cast<std::uint16_t>(base + k)).value());
+  Json status = start(base);
+  const int chosen = status["port"];
+  EXPECT_TRUE(chosen < base || chosen >= base + limits::ports_tried) << chosen;
+  EXPECT_EQ(status["url_base"], "http://127.0.0.1:" + std::to_string(chosen));
+  EXPECT_TRUE(send("GET /api/wifi/info HTTP/1.1\r\n\r\n").starts_with("HTTP/1.1 200 OK"));
+  for (Listener &listener : held) close_listener(listener);
+
+  EXPECT_EQ(port_range(65530).start, 65530u);
+  EXPECT_EQ(port_range(65530).end, 65535u); // 65530 to 65534, then a system port
+  EXPECT_EQ(port_range(0).start, 47820u);
+  EXPECT_EQ(port_range(0).end, 47830u);
+}
+
+TEST_F(WifiServer, RequestHandlingOnTheWire) {
+  ASSERT_EQ(start(free_range_start())["actif"], true);
+
+  std::string info = send("get /api/wifi/info HTTP/1.1\r\n\r\n");
+  EXPECT_TRUE(info.starts_with("HTTP/1.1 200 OK\r\nContent-Type: application/json; "
+                               "charset=utf-8\r\nContent-Length: "))
+      << info;
+  EXPECT_EQ(Json::parse(http_body(info))["mode_principal"], true);
+
+  std::string upper = send("GET /API/WIFI/INFO HTTP/1.1\r\n\r\n");
+  EXPECT_NE(upper.find(std::string(host_marker_tag) + "</head>"), std::string::npos)
+      << "paths are case-sensitive: the index page";
+  EXPECT_NE(send("GET /api/wifi/login HTTP/1.1\r\n\r\n").find("<title>t</title>"),
+            std::string::npos);
+  EXPECT_NE(send("GET /rejoindre-equipe?invite=123456 HTTP/1.1\r\n\r\n").find(host_marker_tag),
+            std::string::npos);
+  EXPECT_EQ(send("OPTIONS /api/wifi/mutate HTTP/1.1\r\n\r\n"),
+            "HTTP/1.1 204 No Content\r\nContent-Type: text/plain\r\nContent-Length: 0\r\n"
+            "Cache-Control: no-store\r\nConnection: close\r\n\r\n");
+  EXPECT_EQ(send("DELETE /api/wifi/mutate HTTP/1.1\r\n\r\n"),
+            "HTTP/1.1 405 Method Not Allowed\r\nContent-Type: text/plain\r\nContent-Length: 18\r\n"
+            "Cache-Control: no-store\r\nConnection: close\r\n\r\nMethod Not Allowed");
+  EXPECT_TRUE(send("GET /%2e%2e/secret.txt HTTP/1.1\r\n\r\n")
+                  .starts_with("HTTP/1.1 404 Not Found\r\n"));
+
+  // The announced length cuts the body; a length that is not a number reads as none.
+  const std::string body = login_body("ali", pin_ali);
+  std::string raw = "POST /api/wifi/login HTTP/1.1\r\nContent-Length: " +
+                    std::to_string(body.size()) + "\r\n\r\n" + body + "0123456789";
+  EXPECT_TRUE(send(raw).starts_with("HTTP/1.1 200 OK")) << "extra bytes are not read";
+  std::string no_length = "POST /api/wifi/login HTTP/1.1\r\nContent-Length: abc\r\n\r\n" + body;
+  EXPECT_EQ(Json::parse(http_body(send(no_length)))["erreur"],
+            "Identifiant introuvable sur l'appareil maître.");
+  // A body split over several writes is read until the announced length.
+  std::string late = "POST /api/wifi/rejoindre HTTP/1.1\r\nContent-Length: 17\r\n\r\n{\"code\":";
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port());
+  inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+  ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+  ::send(fd, late.data(), late.size(), MSG_NOSIGNAL);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ::send(fd, "\"111111\"}", 9, MSG_NOSIGNAL);
+  std::string joined;
+  char buffer[4096];
+  for (ssize_t got; (got = ::recv(fd, buffer, sizeof buffer, 0)) > 0;)
+    joined.append(buffer, static_cast<std::size_t>(got));
+  ::close(fd);
+  EXPECT_TRUE(joined.starts_with("HTTP/1.1 200 OK")) << joined;
+}
+
+TEST_F(WifiServer, SilentClientIsDroppedAfterTheTimeout) {
+  ASSERT_EQ(start(free_range_start())["actif"], true);
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port());
+  inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+  ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+  timeval guard{.tv_sec = 10, .tv_usec = 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &guard, sizeof guard);
+  auto began = steady_clock::now();
+  char byte = 0;
+  ssize_t got = ::recv(fd, &byte, 1, 0);
+  double waited = std::chrono::duration<double>(steady_clock::now() - began).count();
+  ::close(fd);
+  EXPECT_EQ(got, 0) << "closed without a reply";
+  EXPECT_GT(waited, 4.5);
+  EXPECT_LT(waited, 7.0);
+  // Meanwhile other clients were served.
+  EXPECT_TRUE(send("GET /api/wifi/info HTTP/1.1\r\n\r\n").starts_with("HTTP/1.1 200 OK"));
+}
+
+TEST_F(WifiServer, CommandsPublishTakeAndRevoke) {
+  Result<std::string> invalid = registry.invoke("maj_snapshot_wifi", R"({"snapshotJson":"{"})");
+  ASSERT_FALSE(invalid);
+  EXPECT_TRUE(invalid.error().starts_with("Snapshot JSON invalide : ")) << invalid.error();
+  EXPECT_FALSE(registry.invoke("demarrer_serveur_wifi", R"({"port":"80","snapshotJson":"{}"})"));
+  EXPECT_FALSE(registry.invoke("demarrer_serveur_wifi", R"({"port":70000,"snapshotJson":"{}"})"));
+  EXPECT_FALSE(registry.invoke("revoquer_session_wifi", "{}"));
+  EXPECT_EQ(shared.runtime.revision, 1u) << "refused commands change nothing";
+
+  EXPECT_EQ(command("maj_snapshot_wifi", {{"snapshotJson", garage_snapshot().dump()}}),
+            Json::parse(R"({"ok":true,"revision":2})"));
+  ASSERT_EQ(start(free_range_start(), Json("not an object"))["revision"], 3)
+      << "a start publishes whatever parses";
+  const std::string token = token_for("gil", pin_gil, pass_gil);
+  std::string mutate = send(post("/api/wifi/mutate", upsert_body("op-1", "or-1", 5), token));
+  ASSERT_TRUE(mutate.starts_with("HTTP/1.1 200 OK")) << mutate;
+
+  Json taken = command("tirer_mutations_wifi");
+  ASSERT_EQ(taken["mutations"].size(), 1u);
+  EXPECT_EQ(taken["mutations"][0]["record"]["version_enregistrement"], 6);
+  EXPECT_TRUE(taken["comptes_maj"].is_null());
+  EXPECT_EQ(taken["sessions"].size(), 1u);
+  EXPECT_EQ(taken["revision"], 4);
+  EXPECT_TRUE(command("tirer_mutations_wifi")["mutations"].empty());
+
+  EXPECT_TRUE(command("revoquer_session_wifi", {{"token", token}}).is_null());
+  EXPECT_TRUE(command("revoquer_session_wifi", {{"token", ""}}).is_null()) << "never fails";
+  std::string refused = send("GET /api/wifi/snapshot HTTP/1.1\r\nAuthorization: bearer " + token +
+                             "\r\n\r\n");
+  EXPECT_TRUE(refused.starts_with("HTTP/1.1 401 Unauthorized")) << refused;
+  EXPECT_EQ(Json::parse(http_body(refused))["erreur"], "Session révoquée par le Propriétaire.");
+  EXPECT_TRUE(command("etat_serveur_wifi")["sessions"].empty());
+}
+
+// Twenty phones send fifty mutations each, some of them twice, while the main device takes and
+// republishes every few milliseconds. Every accepted operation reaches it exactly once.
+TEST_F(WifiServer, ConcurrentMutationsAreTakenExactlyOnce) {
+  ASSERT_EQ(start(free_range_start())["actif"], true);
+  constexpr int clients = 20;
+  constexpr int per_client = 50;
+  std::vector<std::string> tokens;
+  for (int c = 0; c < clients; ++c) tokens.push_back(token_for("gil", pin_gil, pass_gil));
+
+  std::mutex results_mutex;
+  std::map<std::string, int> accepted;  // op_uuid → times answered as newly applied
+  int idempotent = 0;
+  int failed = 0;
+  std::atomic<bool> sending{true};
+  std::vector<Json> taken;
+  std::uint64_t publishes = 0;
+
+  std::thread main_device([&] {
+    Json tables = garage_snapshot()["tables"];
+    while (true) {
+      bool last_round = !sending.load();
+      Json batch = command("tirer_mutations_wifi");
+      for (const Json &mutation : batch["mutations"]) {
+        taken.push_back(mutation);
+        tables["ordres_reparation"].push_back(mutation["record"]);
+      }
+      Json snapshot = garage_snapshot();
+      snapshot["tables"] = tables;
+      command("maj_snapshot_wifi", {{"snapshotJson", snapshot.dump()}});
+      ++publishes;
+      if (last_round) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+
+  std::vector<std::thread> phones;
+  for (int c = 0; c < clients; ++c) {
+    phones.emplace_back([&, c] {
+      for (int i = 0; i < per_client; ++i) {
+        // Every fifth request repeats the previous operation (a retry after a lost answer), and
+        // every tenth reuses an id another phone also sends.
+        std::string op = "op-" + std::to_string(c) + "-" + std::to_string(i % 5 == 4 ? i - 1 : i);
+        if (i % 10 == 9) op = "shared-" + std::to_string(i);
+        std::string answer = http_body(exchange(
+            port(), post("/api/wifi/mutate", upsert_body(op, "rec-" + op), tokens[c])));
+        std::scoped_lock lock(results_mutex);
+        if (answer.empty()) {
+          ++failed;
+          continue;
+        }
+        Json body = Json::parse(answer);
+        if (body.value("idempotent", false)) ++idempotent;
+        else if (body.value("ok", false)) ++accepted[op];
+        else ++failed;
+      }
+    });
+  }
+  for (std::thread &phone : phones) phone.join();
+  sending = false;
+  main_device.join();
+
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(idempotent + static_cast<int>(accepted.size()), clients * per_client);
+  std::map<std::string, int> received;
+  for (const Json &mutation : taken) ++received[mutation["op_uuid"].get<std::string>()];
+  EXPECT_EQ(received.size(), accepted.size());
+  for (const auto &[op, count] : accepted) {
+    EXPECT_EQ(count, 1) << op << " accepted more than once";
+    EXPECT_EQ(received[op], 1) << op << " taken " << received[op] << " times";
+  }
+  std::scoped_lock lock(shared.mutex);
+  EXPECT_EQ(shared.runtime.revision, 2 + publishes + accepted.size());
+  EXPECT_EQ(shared.runtime.tables.find("ordres_reparation")->size(), 1 + accepted.size())
+      << "the last publication holds every record once";
+}
+
+} // namespace
+} // namespace garolan::wifi
+
+namespace garolan::wifi {
+namespace {
+
+TEST(LanAddress, OnlyRoutableIpv4AddressesAreTaken) {
+  const std::pair<const char *, bool> cases[] = {
+      {"192.168.43.17", true}, {"10.0.0.5", true},  {"172.16.3.4", true},
+      {"127.0.0.1", false},    {"127.1.2.3", false}, {"0.0.0.0", false},
+      {"169.254.10.2", false}, {"", false},          {"::1", false},
+  };
+  for (const auto &[address, usable] : cases)
+    EXPECT_EQ(usable_lan_address(address), usable) << address;
+  // A probe that only finds the loopback interface falls back to it; no target at all too.
+  EXPECT_EQ(probe_lan_address({{"127.0.0.1", 80}}), "127.0.0.1");
+  EXPECT_EQ(probe_lan_address({}), "127.0.0.1");
+}
+
+} // namespace
+} // namespace garolan::wifi
