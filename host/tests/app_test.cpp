@@ -12,11 +12,14 @@ CommandRegistry echo_registry() {
   CommandRegistry registry;
   EXPECT_TRUE(registry.add("echo", [](const Json &args) -> Result<Json> {
     auto text = args::text(args, "echo", "texte");
-    if (!text) return Error{text.error()};
+    if (!text)
+      return Error{text.error()};
     auto flag = args::boolean(args, "echo", "drapeau");
-    if (!flag) return Error{flag.error()};
+    if (!flag)
+      return Error{flag.error()};
     auto port = args::whole(args, "echo", "port", 0, 65535);
-    if (!port) return Error{port.error()};
+    if (!port)
+      return Error{port.error()};
     return Json{{"texte", text.value()}, {"drapeau", flag.value()}, {"port", port.value()}};
   }));
   return registry;
@@ -76,8 +79,16 @@ TEST(Options, Table) {
   EXPECT_TRUE(browser.value().browser_mode);
   EXPECT_EQ(browser.value().port, 0);
   EXPECT_EQ(parse({"--donnees", "/tmp/x", "--automation"}).value().data_dir, "/tmp/x");
+  auto headless = parse({"--serveur-wifi", "s.json", "--port", "47900", "--etat", "/tmp/e"});
+  ASSERT_TRUE(headless);
+  EXPECT_EQ(headless.value().wifi_snapshot, "s.json");
+  EXPECT_EQ(headless.value().port, 47900);
+  EXPECT_EQ(headless.value().state_dir, "/tmp/e");
   for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{
-           {"--port", "80"}, // only with browser mode
+           {"--port", "80"}, // only with browser mode or the headless Wi-Fi server
+           {"--etat", "/tmp/e"},
+           {"--serveur-wifi"},
+           {"--serveur-wifi", "s.json", "--navigateur"},
            {"--navigateur", "--port"},
            {"--navigateur", "--port", "65536"},
            {"--navigateur", "--port", "8a"},

@@ -46,7 +46,7 @@ TEST_F(Api, InfoAndSalt) {
   const Case cases[] = {
       {"identifiant=%20Ali%20", 200, ""},
       {"x=1&identifiant=+ali+&identifiant=zz", 200, ""}, // first matching part, "+" is a space
-      {"identifiant=%C3%89LODIE", 200, ""},               // full Unicode lower-casing
+      {"identifiant=%C3%89LODIE", 200, ""},              // full Unicode lower-casing
       {"identifiant=bob", 404, "Identifiant collaborateur introuvable sur l'appareil maître."},
       {"", 404, "Identifiant collaborateur introuvable sur l'appareil maître."},
       {"identifiant=old", 403, "Ce compte a été révoqué par le Propriétaire."},
@@ -54,7 +54,9 @@ TEST_F(Api, InfoAndSalt) {
   for (const Case &c : cases) {
     Answer salt = get("/api/wifi/salt", "", c.query);
     EXPECT_EQ(salt.status, c.status) << c.query;
-    if (c.status != 200) EXPECT_EQ(salt.body["erreur"], c.message) << c.query;
+    if (c.status != 200) {
+      EXPECT_EQ(salt.body["erreur"], c.message) << c.query;
+    }
   }
   Answer gil = get("/api/wifi/salt", "", "identifiant=gil");
   EXPECT_EQ(gil.body, Json::parse(R"({"ok":true,"sel_hex":"02","a_mot_de_passe":true,
@@ -73,7 +75,8 @@ TEST_F(Api, LoginChecksInOrderAndCreatesTheSession) {
   const Case cases[] = {
       {"not json", 401, "Identifiant introuvable sur l'appareil maître."},
       {login_body("bob", pin_ali), 401, "Identifiant introuvable sur l'appareil maître."},
-      {login_body("old", pin_ali), 403, "Ce compte collaborateur a été révoqué par le Propriétaire."},
+      {login_body("old", pin_ali), 403,
+       "Ce compte collaborateur a été révoqué par le Propriétaire."},
       {login_body("ali", pin_gil), 401, "Code PIN incorrect."},
       {login_body("ali", ""), 401, "Code PIN incorrect."},
       {R"({"identifiant":"ali","pin_hash_hex":7})", 401, "Code PIN incorrect."},
@@ -202,7 +205,8 @@ TEST_F(Api, SessionsExpireIdleOrRevoked) {
   Answer idle = get("/api/wifi/snapshot", token);
   EXPECT_EQ(idle.status, 401);
   EXPECT_EQ(idle.body["erreur"], "Session expirée après 5 minutes d'inactivité.");
-  EXPECT_EQ(get("/api/wifi/snapshot", token).body["erreur"], "Session révoquée par le Propriétaire.");
+  EXPECT_EQ(get("/api/wifi/snapshot", token).body["erreur"],
+            "Session révoquée par le Propriétaire.");
 
   // 24 hours at most, even when used every 4 minutes.
   const std::string busy = login(state, now, "ali", pin_ali);
@@ -263,15 +267,18 @@ TEST_F(Api, UpsertVersionRules) {
     std::int64_t stored; // version after the call (the record starts at 5 each time)
   };
   const Case cases[] = {
-      {std::nullopt, false, 200, 6}, {7, false, 200, 8},        {5, false, 200, 6},
-      {3, false, 409, 5},            {3, true, 200, 6},         {-2, false, 200, 6},
+      {std::nullopt, false, 200, 6},
+      {7, false, 200, 8},
+      {5, false, 200, 6},
+      {3, false, 409, 5},
+      {3, true, 200, 6},
+      {-2, false, 200, 6},
   };
   int operation = 0;
   for (const Case &c : cases) {
     publish_snapshot(state, garage_snapshot());
     const std::string op = "op-" + std::to_string(++operation);
-    Answer answer =
-        post("/api/wifi/mutate", upsert_body(op, "or-1", c.base, c.force), token);
+    Answer answer = post("/api/wifi/mutate", upsert_body(op, "or-1", c.base, c.force), token);
     EXPECT_EQ(answer.status, c.status) << op;
     EXPECT_EQ(order()["version_enregistrement"], c.stored) << op;
     if (c.status == 409) {

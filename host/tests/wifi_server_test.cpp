@@ -21,9 +21,7 @@ const ServerSettings loopback{.listen_address = "127.0.0.1", .probe_targets = {}
 
 class WifiServer : public ::testing::Test {
 protected:
-  void SetUp() override {
-    ASSERT_TRUE(commands::register_wifi_commands(registry, shared));
-  }
+  void SetUp() override { ASSERT_TRUE(commands::register_wifi_commands(registry, shared)); }
   void TearDown() override {
     (void)registry.invoke("arreter_serveur_wifi", "{}");
     std::this_thread::sleep_for(limits::accept_idle_pause * 2); // let the loop close its socket
@@ -32,7 +30,8 @@ protected:
   Json command(const std::string &name, const Json &args = Json::object()) {
     Result<std::string> answer = registry.invoke(name, args.dump());
     EXPECT_TRUE(answer) << name << ": " << (answer ? "" : answer.error());
-    if (!answer) return nullptr;
+    if (!answer)
+      return nullptr;
     Json value = Json::parse(answer.value());
     return value.is_string() ? Json::parse(value.get<std::string>()) : value;
   }
@@ -43,13 +42,14 @@ protected:
   std::string send(const std::string &raw) { return exchange(port(), raw); }
   std::string token_for(const std::string &identifier, const std::string &pin,
                         const std::string &password = "") {
-    Json answer = Json::parse(http_body(send(post("/api/wifi/login",
-                                                   login_body(identifier, pin, password)))));
+    Json answer = Json::parse(
+        http_body(send(post("/api/wifi/login", login_body(identifier, pin, password)))));
     return answer.value("token", "");
   }
 
-  garolan::testing::FixtureAssets assets{{"index.html", "<html><head><title>t</title></head><body></body></html>"},
-                       {"assets/app.js", "console.log(1)"}};
+  garolan::testing::FixtureAssets assets{
+      {"index.html", "<html><head><title>t</title></head><body></body></html>"},
+      {"assets/app.js", "console.log(1)"}};
   std::atomic<std::int64_t> now{start_ms};
   WifiShared shared{assets.store(), loopback, [this] { return now.load(); }};
   CommandRegistry registry;
@@ -59,17 +59,23 @@ protected:
 std::uint16_t free_range_start() {
   for (int attempt = 0; attempt < 50; ++attempt) {
     Result<Listener> probe = open_listener("127.0.0.1", 0);
-    if (!probe) continue;
+    if (!probe)
+      continue;
     Listener first = probe.value();
     close_listener(first);
-    if (first.port > 65000) continue;
+    if (first.port > 65000)
+      continue;
     bool all_free = true;
     for (int k = 0; k < limits::ports_tried && all_free; ++k) {
-      Result<Listener> next = open_listener("127.0.0.1", static_cast<std::uint16_t>(first.port + k));
-      if (!next) all_free = false;
-      else close_listener(const_cast<Listener &>(next.value()));
+      Result<Listener> next =
+          open_listener("127.0.0.1", static_cast<std::uint16_t>(first.port + k));
+      if (!next)
+        all_free = false;
+      else
+        close_listener(const_cast<Listener &>(next.value()));
     }
-    if (all_free) return first.port;
+    if (all_free)
+      return first.port;
   }
   return 0;
 }
@@ -106,8 +112,8 @@ TEST_F(WifiServer, StatusBeforeStartAndAfterStop) {
 
   // A new start in the same run: the state stayed in memory, the token still works.
   start(base);
-  std::string snapshot = send("GET /api/wifi/snapshot HTTP/1.1\r\nAuthorization: Bearer " +
-                              token + "\r\n\r\n");
+  std::string snapshot =
+      send("GET /api/wifi/snapshot HTTP/1.1\r\nAuthorization: Bearer " + token + "\r\n\r\n");
   EXPECT_TRUE(snapshot.starts_with("HTTP/1.1 200 OK\r\n")) << snapshot.substr(0, 200);
 }
 
@@ -140,7 +146,8 @@ TEST_F(WifiServer, BusyPortsMoveToTheNextOrToASystemPort) {
   EXPECT_TRUE(chosen < base || chosen >= base + limits::ports_tried) << chosen;
   EXPECT_EQ(status["url_base"], "http://127.0.0.1:" + std::to_string(chosen));
   EXPECT_TRUE(send("GET /api/wifi/info HTTP/1.1\r\n\r\n").starts_with("HTTP/1.1 200 OK"));
-  for (Listener &listener : held) close_listener(listener);
+  for (Listener &listener : held)
+    close_listener(listener);
 
   EXPECT_EQ(port_range(65530).start, 65530u);
   EXPECT_EQ(port_range(65530).end, 65535u); // 65530 to 65534, then a system port
@@ -170,13 +177,14 @@ TEST_F(WifiServer, RequestHandlingOnTheWire) {
   EXPECT_EQ(send("DELETE /api/wifi/mutate HTTP/1.1\r\n\r\n"),
             "HTTP/1.1 405 Method Not Allowed\r\nContent-Type: text/plain\r\nContent-Length: 18\r\n"
             "Cache-Control: no-store\r\nConnection: close\r\n\r\nMethod Not Allowed");
-  EXPECT_TRUE(send("GET /%2e%2e/secret.txt HTTP/1.1\r\n\r\n")
-                  .starts_with("HTTP/1.1 404 Not Found\r\n"));
+  EXPECT_TRUE(
+      send("GET /%2e%2e/secret.txt HTTP/1.1\r\n\r\n").starts_with("HTTP/1.1 404 Not Found\r\n"));
 
   // The announced length cuts the body; a length that is not a number reads as none.
   const std::string body = login_body("ali", pin_ali);
-  std::string raw = "POST /api/wifi/login HTTP/1.1\r\nContent-Length: " +
-                    std::to_string(body.size()) + "\r\n\r\n" + body + "0123456789";
+  std::string raw =
+      "POST /api/wifi/login HTTP/1.1\r\nContent-Length: " + std::to_string(body.size()) +
+      "\r\n\r\n" + body + "0123456789";
   EXPECT_TRUE(send(raw).starts_with("HTTP/1.1 200 OK")) << "extra bytes are not read";
   std::string no_length = "POST /api/wifi/login HTTP/1.1\r\nContent-Length: abc\r\n\r\n" + body;
   EXPECT_EQ(Json::parse(http_body(send(no_length)))["erreur"],
@@ -249,8 +257,8 @@ TEST_F(WifiServer, CommandsPublishTakeAndRevoke) {
 
   EXPECT_TRUE(command("revoquer_session_wifi", {{"token", token}}).is_null());
   EXPECT_TRUE(command("revoquer_session_wifi", {{"token", ""}}).is_null()) << "never fails";
-  std::string refused = send("GET /api/wifi/snapshot HTTP/1.1\r\nAuthorization: bearer " + token +
-                             "\r\n\r\n");
+  std::string refused =
+      send("GET /api/wifi/snapshot HTTP/1.1\r\nAuthorization: bearer " + token + "\r\n\r\n");
   EXPECT_TRUE(refused.starts_with("HTTP/1.1 401 Unauthorized")) << refused;
   EXPECT_EQ(Json::parse(http_body(refused))["erreur"], "Session révoquée par le Propriétaire.");
   EXPECT_TRUE(command("etat_serveur_wifi")["sessions"].empty());
@@ -263,10 +271,11 @@ TEST_F(WifiServer, ConcurrentMutationsAreTakenExactlyOnce) {
   constexpr int clients = 20;
   constexpr int per_client = 50;
   std::vector<std::string> tokens;
-  for (int c = 0; c < clients; ++c) tokens.push_back(token_for("gil", pin_gil, pass_gil));
+  for (int c = 0; c < clients; ++c)
+    tokens.push_back(token_for("gil", pin_gil, pass_gil));
 
   std::mutex results_mutex;
-  std::map<std::string, int> accepted;  // op_uuid → times answered as newly applied
+  std::map<std::string, int> accepted; // op_uuid → times answered as newly applied
   int idempotent = 0;
   int failed = 0;
   std::atomic<bool> sending{true};
@@ -286,7 +295,8 @@ TEST_F(WifiServer, ConcurrentMutationsAreTakenExactlyOnce) {
       snapshot["tables"] = tables;
       command("maj_snapshot_wifi", {{"snapshotJson", snapshot.dump()}});
       ++publishes;
-      if (last_round) break;
+      if (last_round)
+        break;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
   });
@@ -298,29 +308,35 @@ TEST_F(WifiServer, ConcurrentMutationsAreTakenExactlyOnce) {
         // Every fifth request repeats the previous operation (a retry after a lost answer), and
         // every tenth reuses an id another phone also sends.
         std::string op = "op-" + std::to_string(c) + "-" + std::to_string(i % 5 == 4 ? i - 1 : i);
-        if (i % 10 == 9) op = "shared-" + std::to_string(i);
-        std::string answer = http_body(exchange(
-            port(), post("/api/wifi/mutate", upsert_body(op, "rec-" + op), tokens[c])));
+        if (i % 10 == 9)
+          op = "shared-" + std::to_string(i);
+        std::string answer = http_body(
+            exchange(port(), post("/api/wifi/mutate", upsert_body(op, "rec-" + op), tokens[c])));
         std::scoped_lock lock(results_mutex);
         if (answer.empty()) {
           ++failed;
           continue;
         }
         Json body = Json::parse(answer);
-        if (body.value("idempotent", false)) ++idempotent;
-        else if (body.value("ok", false)) ++accepted[op];
-        else ++failed;
+        if (body.value("idempotent", false))
+          ++idempotent;
+        else if (body.value("ok", false))
+          ++accepted[op];
+        else
+          ++failed;
       }
     });
   }
-  for (std::thread &phone : phones) phone.join();
+  for (std::thread &phone : phones)
+    phone.join();
   sending = false;
   main_device.join();
 
   EXPECT_EQ(failed, 0);
   EXPECT_EQ(idempotent + static_cast<int>(accepted.size()), clients * per_client);
   std::map<std::string, int> received;
-  for (const Json &mutation : taken) ++received[mutation["op_uuid"].get<std::string>()];
+  for (const Json &mutation : taken)
+    ++received[mutation["op_uuid"].get<std::string>()];
   EXPECT_EQ(received.size(), accepted.size());
   for (const auto &[op, count] : accepted) {
     EXPECT_EQ(count, 1) << op << " accepted more than once";
@@ -340,7 +356,7 @@ namespace {
 
 TEST(LanAddress, OnlyRoutableIpv4AddressesAreTaken) {
   const std::pair<const char *, bool> cases[] = {
-      {"192.168.43.17", true}, {"10.0.0.5", true},  {"172.16.3.4", true},
+      {"192.168.43.17", true}, {"10.0.0.5", true},   {"172.16.3.4", true},
       {"127.0.0.1", false},    {"127.1.2.3", false}, {"0.0.0.0", false},
       {"169.254.10.2", false}, {"", false},          {"::1", false},
   };

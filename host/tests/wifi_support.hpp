@@ -33,18 +33,25 @@ inline Json garage_snapshot() {
     "structure": {"nomOrganisme": "Garage du Centre", "devise": "FCFA"},
     "comptes": [
       {"id": "c-ali", "identifiant": "Ali", "nom_complet": "Ali Ouédraogo", "role": "operateur",
-       "actif": true, "sel_hex": "01", "pin_hash_hex": ")" + pin_ali + R"(",
+       "actif": true, "sel_hex": "01", "pin_hash_hex": ")" +
+                     pin_ali + R"(",
        "mot_de_passe_hash_hex": "", "premier_acces": false},
       {"id": "c-gil", "identifiant": "gil", "nom_complet": "Gilles", "role": "gestionnaire",
-       "actif": true, "sel_hex": "02", "pin_hash_hex": ")" + pin_gil + R"(",
-       "mot_de_passe_hash_hex": ")" + pass_gil + R"(", "premier_acces": false},
+       "actif": true, "sel_hex": "02", "pin_hash_hex": ")" +
+                     pin_gil + R"(",
+       "mot_de_passe_hash_hex": ")" +
+                     pass_gil + R"(", "premier_acces": false},
       {"id": "c-leo", "identifiant": "leo", "nom_complet": "Léo", "role": "lecteur",
-       "actif": true, "sel_hex": "03", "pin_hash_hex": ")" + pin_leo + R"("},
+       "actif": true, "sel_hex": "03", "pin_hash_hex": ")" +
+                     pin_leo + R"("},
       {"id": "c-nina", "identifiant": "ÉLODIE", "nom_complet": "Élodie", "role": "operateur",
-       "actif": true, "sel_hex": "04", "pin_hash_hex": ")" + pin_nina + R"(",
-       "mot_de_passe_hash_hex": ")" + pass_nina + R"(", "premier_acces": true},
+       "actif": true, "sel_hex": "04", "pin_hash_hex": ")" +
+                     pin_nina + R"(",
+       "mot_de_passe_hash_hex": ")" +
+                     pass_nina + R"(", "premier_acces": true},
       {"id": "c-old", "identifiant": "old", "role": "operateur", "actif": false,
-       "pin_hash_hex": ")" + pin_ali + R"("}
+       "pin_hash_hex": ")" +
+                     pin_ali + R"("}
     ],
     "invitations": [
       {"code": "111111", "statut": "active", "expire_le_ms": 1797000900000,
@@ -89,26 +96,30 @@ inline Answer call(WifiRuntime &state, std::int64_t now, const std::string &meth
 inline std::string login_body(const std::string &identifier, const std::string &pin,
                               const std::string &password = "") {
   Json body = {{"identifiant", identifier}, {"pin_hash_hex", pin}};
-  if (!password.empty()) body["mot_de_passe_hash_hex"] = password;
+  if (!password.empty())
+    body["mot_de_passe_hash_hex"] = password;
   return body.dump();
 }
 
 // Logs in and answers the token ("" when refused).
 inline std::string login(WifiRuntime &state, std::int64_t now, const std::string &identifier,
                          const std::string &pin, const std::string &password = "") {
-  Answer answer = call(state, now, "POST", "/api/wifi/login", login_body(identifier, pin, password));
+  Answer answer =
+      call(state, now, "POST", "/api/wifi/login", login_body(identifier, pin, password));
   return answer.status == 200 ? answer.body["token"].get<std::string>() : "";
 }
 
 inline std::string upsert_body(const std::string &operation, const std::string &id,
-                               std::optional<std::int64_t> base = std::nullopt,
-                               bool force = false, const std::string &table = "ordres_reparation") {
+                               std::optional<std::int64_t> base = std::nullopt, bool force = false,
+                               const std::string &table = "ordres_reparation") {
   Json body = {{"op_uuid", operation},
                {"type", "upsert"},
                {"table", table},
                {"record", {{"id", id}, {"numero_fiche", "OR-" + operation}}}};
-  if (base) body["base_version"] = *base;
-  if (force) body["force"] = true;
+  if (base)
+    body["base_version"] = *base;
+  if (force)
+    body["force"] = true;
   return body.dump();
 }
 
@@ -145,7 +156,8 @@ inline std::string http_body(const std::string &response) {
 inline std::string post(const std::string &path, const std::string &body,
                         const std::string &token = "") {
   std::string raw = "POST " + path + " HTTP/1.1\r\nHost: t\r\n";
-  if (!token.empty()) raw += "Authorization: Bearer " + token + "\r\n";
+  if (!token.empty())
+    raw += "Authorization: Bearer " + token + "\r\n";
   raw += "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
   return raw;
 }

@@ -13,14 +13,26 @@ namespace {
 
 TEST(WifiText, LowerCasingTrimmingAndCutting) {
   const std::pair<std::string, std::string> lowered[] = {
-      {"ALI", "ali"},          {"ÉLODIE", "élodie"},   {"ÇA ÀÎÔ", "ça àîô"},
-      {"ΑΘΉΝΑ", "αθήνα"},      {"İz", "i\xCC\x87z"}, {"ǅ", "ǆ"},
-      {"ДМИТРИЙ", "дмитрий"}, {"déjà", "déjà"},       {"\xFF" "A", "\xEF\xBF\xBD" "a"},
+      {"ALI", "ali"},
+      {"ÉLODIE", "élodie"},
+      {"ÇA ÀÎÔ", "ça àîô"},
+      {"ΑΘΉΝΑ", "αθήνα"},
+      {"İz", "i\xCC\x87z"},
+      {"ǅ", "ǆ"},
+      {"ДМИТРИЙ", "дмитрий"},
+      {"déjà", "déjà"},
+      {"\xFF"
+       "A",
+       "\xEF\xBF\xBD"
+       "a"},
   };
-  for (const auto &[text, expected] : lowered) EXPECT_EQ(unicode_lower(text), expected) << text;
+  for (const auto &[text, expected] : lowered)
+    EXPECT_EQ(unicode_lower(text), expected) << text;
 
   EXPECT_EQ(trim_text("  ali \t\n"), "ali");
-  EXPECT_EQ(trim_text("\xC2\xA0" "ali\xE2\x80\xAF"), "ali"); // no-break spaces
+  EXPECT_EQ(trim_text("\xC2\xA0"
+                      "ali\xE2\x80\xAF"),
+            "ali"); // no-break spaces
   EXPECT_EQ(trim_text(" a b "), "a b");
   EXPECT_EQ(trim_text("   "), "");
   EXPECT_EQ(trim_text(" \xFF "), "\xFF");
@@ -42,7 +54,8 @@ TEST(WifiJson, ParsesOrRefusesWithAMessage) {
   EXPECT_TRUE(parse_json(std::string(100, '[') + std::string(100, ']')));
   EXPECT_FALSE(parse_json(std::string(101, '[') + std::string(101, ']')));
   EXPECT_FALSE(parse_json(std::string(2'000'000, '[')));
-  EXPECT_TRUE(parse_json(R"(["[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[\""])"))
+  EXPECT_TRUE(parse_json(
+      R"(["[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[\""])"))
       << "brackets inside strings do not count";
 
   Json record = Json::parse(R"({"n":5,"big":18446744073709551615,"f":5.5,"t":"x","b":true})");
@@ -57,16 +70,26 @@ TEST(WifiJson, ParsesOrRefusesWithAMessage) {
 }
 
 // Plain SipHash with c compression and d finalisation rounds, to check OpenSSL's parameters.
-std::uint64_t reference_siphash(std::uint64_t k0, std::uint64_t k1, const std::string &bytes,
-                                int c, int d) {
+std::uint64_t reference_siphash(std::uint64_t k0, std::uint64_t k1, const std::string &bytes, int c,
+                                int d) {
   auto rotl = [](std::uint64_t x, int b) { return (x << b) | (x >> (64 - b)); };
   std::uint64_t v0 = 0x736f6d6570736575ULL ^ k0, v1 = 0x646f72616e646f6dULL ^ k1;
   std::uint64_t v2 = 0x6c7967656e657261ULL ^ k0, v3 = 0x7465646279746573ULL ^ k1;
   auto round = [&] {
-    v0 += v1; v1 = rotl(v1, 13); v1 ^= v0; v0 = rotl(v0, 32);
-    v2 += v3; v3 = rotl(v3, 16); v3 ^= v2;
-    v0 += v3; v3 = rotl(v3, 21); v3 ^= v0;
-    v2 += v1; v1 = rotl(v1, 17); v1 ^= v2; v2 = rotl(v2, 32);
+    v0 += v1;
+    v1 = rotl(v1, 13);
+    v1 ^= v0;
+    v0 = rotl(v0, 32);
+    v2 += v3;
+    v3 = rotl(v3, 16);
+    v3 ^= v2;
+    v0 += v3;
+    v3 = rotl(v3, 21);
+    v3 ^= v0;
+    v2 += v1;
+    v1 = rotl(v1, 17);
+    v1 ^= v2;
+    v2 = rotl(v2, 32);
   };
   std::size_t full = bytes.size() / 8 * 8;
   auto word = [&](std::size_t at, std::size_t count) {
@@ -78,22 +101,27 @@ std::uint64_t reference_siphash(std::uint64_t k0, std::uint64_t k1, const std::s
   for (std::size_t at = 0; at < full; at += 8) {
     std::uint64_t m = word(at, 8);
     v3 ^= m;
-    for (int i = 0; i < c; ++i) round();
+    for (int i = 0; i < c; ++i)
+      round();
     v0 ^= m;
   }
-  std::uint64_t last = word(full, bytes.size() - full) | (static_cast<std::uint64_t>(bytes.size()) << 56);
+  std::uint64_t last =
+      word(full, bytes.size() - full) | (static_cast<std::uint64_t>(bytes.size()) << 56);
   v3 ^= last;
-  for (int i = 0; i < c; ++i) round();
+  for (int i = 0; i < c; ++i)
+    round();
   v0 ^= last;
   v2 ^= 0xff;
-  for (int i = 0; i < d; ++i) round();
+  for (int i = 0; i < d; ++i)
+    round();
   return v0 ^ v1 ^ v2 ^ v3;
 }
 
 TEST(WifiToken, SipHashOneThreeAndTokenShape) {
   // The published SipHash-2-4 vector checks the reference itself.
   std::string fifteen;
-  for (int i = 0; i < 15; ++i) fifteen += static_cast<char>(i);
+  for (int i = 0; i < 15; ++i)
+    fifteen += static_cast<char>(i);
   EXPECT_EQ(reference_siphash(0x0706050403020100ULL, 0x0f0e0d0c0b0a0908ULL, fifteen, 2, 4),
             0xa129ca6149be45e5ULL);
   for (const std::string &input : {std::string(), std::string(24, '\x7f'), fifteen}) {

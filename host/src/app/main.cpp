@@ -1,9 +1,9 @@
 // Start of garolan: shared Wi-Fi state, the native commands, then the window (or browser mode).
 #include <csignal>
-#include <fstream>
-#include <iterator>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <thread>
 
 #include "app/command_registry.hpp"
@@ -43,12 +43,15 @@ sigset_t block_stop_signals() {
 int run_headless_wifi(const Options &options, wifi::WifiShared &shared) {
   sigset_t stop_signals = block_stop_signals();
   std::ifstream file(options.wifi_snapshot, std::ios::binary);
-  if (!file) return start_failed("instantané illisible : " + options.wifi_snapshot);
+  if (!file)
+    return start_failed("instantané illisible : " + options.wifi_snapshot);
   std::string snapshot((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (!wifi::parse_json(snapshot)) return start_failed("instantané JSON invalide");
+  if (!wifi::parse_json(snapshot))
+    return start_failed("instantané JSON invalide");
 
   Result<Json> status = wifi::start_server(shared, options.port.value_or(0), snapshot);
-  if (!status) return start_failed(status.error());
+  if (!status)
+    return start_failed(status.error());
   std::cout << wifi::to_json_text(status.value()) << std::endl;
 
   int received = 0;
@@ -62,7 +65,8 @@ int run_browser_mode(const Options &options) {
   sigset_t stop_signals = block_stop_signals();
   auto port = options.port.value_or(config::browser_mode_default_port);
   Result<wifi::Listener> listener = wifi::open_listener(config::browser_mode_address, port);
-  if (!listener) return start_failed("port " + std::to_string(port) + " : " + listener.error());
+  if (!listener)
+    return start_failed("port " + std::to_string(port) + " : " + listener.error());
 
   std::atomic<bool> running{true};
   wifi::StaticOptions statics{.host_marker = false, .index_for_missing_files = false};
@@ -81,7 +85,8 @@ int run_browser_mode(const Options &options) {
 // The headless server listens on the loopback address only and reports 127.0.0.1: it exists for
 // tests and benchmarks on this machine.
 wifi::ServerSettings headless_settings(const Options &options) {
-  if (options.wifi_snapshot.empty()) return {};
+  if (options.wifi_snapshot.empty())
+    return {};
   return wifi::ServerSettings{.listen_address = "127.0.0.1", .probe_targets = {}};
 }
 
@@ -108,20 +113,24 @@ int main(int argc, char **argv) {
 
   CommandRegistry commands;
   Status registered = commands::register_native_commands(commands, environment);
-  if (registered) registered = commands::register_wifi_commands(commands, wifi_shared);
-  if (!registered) return start_failed(registered.error());
+  if (registered)
+    registered = commands::register_wifi_commands(commands, wifi_shared);
+  if (!registered)
+    return start_failed(registered.error());
 
-  if (!options.wifi_snapshot.empty()) return run_headless_wifi(options, wifi_shared);
+  if (!options.wifi_snapshot.empty())
+    return run_headless_wifi(options, wifi_shared);
 
-  if (options.browser_mode) return run_browser_mode(options);
+  if (options.browser_mode)
+    return run_browser_mode(options);
 
-  window::WindowOptions window_options{options.data_dir, options.automation,
-                                      options.report_timing};
+  window::WindowOptions window_options{options.data_dir, options.automation, options.report_timing};
   if (window_options.data_dir.empty()) {
     if (const char *override_dir = std::getenv(config::data_dir_override_env))
       window_options.data_dir = override_dir;
   }
   Status ran = window::run(window_options, commands, assets::AssetStore::builtin());
-  if (!ran) return start_failed(ran.error());
+  if (!ran)
+    return start_failed(ran.error());
   return 0;
 }

@@ -19,7 +19,8 @@ Result<Options> parse_options(const std::vector<std::string> &arguments) {
     } else if (argument == "--help" || argument == "-h") {
       options.help = true;
     } else if (argument == "--port") {
-      if (!has_value) return failure("Option --port sans valeur");
+      if (!has_value)
+        return failure("Option --port sans valeur");
       const std::string &text = arguments[++i];
       unsigned value = 0;
       auto [end, code] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -27,13 +28,16 @@ Result<Options> parse_options(const std::vector<std::string> &arguments) {
         return failure("Port invalide : " + text);
       options.port = static_cast<std::uint16_t>(value);
     } else if (argument == "--serveur-wifi") {
-      if (!has_value) return failure("Option --serveur-wifi sans fichier");
+      if (!has_value)
+        return failure("Option --serveur-wifi sans fichier");
       options.wifi_snapshot = arguments[++i];
     } else if (argument == "--etat") {
-      if (!has_value) return failure("Option --etat sans valeur");
+      if (!has_value)
+        return failure("Option --etat sans valeur");
       options.state_dir = arguments[++i];
     } else if (argument == "--donnees") {
-      if (!has_value) return failure("Option --donnees sans valeur");
+      if (!has_value)
+        return failure("Option --donnees sans valeur");
       options.data_dir = arguments[++i];
     } else {
       return failure("Option inconnue : " + argument);

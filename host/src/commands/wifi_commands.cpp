@@ -16,22 +16,27 @@ Json as_text(const Json &value) { return Json(wifi::to_json_text(value)); }
 Result<Json> start(WifiShared &shared, const Json &arguments) {
   constexpr const char *name = "demarrer_serveur_wifi";
   auto port = args::whole(arguments, name, "port", 0, 65535);
-  if (!port) return failure(port.error());
+  if (!port)
+    return failure(port.error());
   auto snapshot = args::text(arguments, name, "snapshotJson");
-  if (!snapshot) return failure(snapshot.error());
+  if (!snapshot)
+    return failure(snapshot.error());
   Result<Json> status =
       wifi::start_server(shared, static_cast<std::uint16_t>(port.value()), snapshot.value());
-  if (!status) return failure(status.error());
+  if (!status)
+    return failure(status.error());
   return as_text(status.value());
 }
 
 Result<Json> publish(WifiShared &shared, const Json &arguments) {
   auto text = args::text(arguments, "maj_snapshot_wifi", "snapshotJson");
-  if (!text) return failure(text.error());
+  if (!text)
+    return failure(text.error());
   Result<Json> snapshot = wifi::parse_json(text.value());
-  if (!snapshot) return failure("Snapshot JSON invalide : " + snapshot.error());
+  if (!snapshot)
+    return failure("Snapshot JSON invalide : " + snapshot.error());
   std::scoped_lock lock(shared.mutex);
-  wifi::publish_snapshot(shared.runtime, snapshot.value());
+  wifi::publish_snapshot(shared.runtime, std::move(snapshot).value());
   Json answer = Json::object();
   answer["ok"] = true;
   answer["revision"] = shared.runtime.revision;
@@ -45,7 +50,8 @@ Result<Json> take(WifiShared &shared) {
 
 Result<Json> revoke(WifiShared &shared, const Json &arguments) {
   auto token = args::text(arguments, "revoquer_session_wifi", "token");
-  if (!token) return failure(token.error());
+  if (!token)
+    return failure(token.error());
   std::scoped_lock lock(shared.mutex);
   wifi::revoke_session(shared.runtime, token.value());
   return Json(nullptr);
@@ -68,7 +74,8 @@ Status register_wifi_commands(CommandRegistry &registry, WifiShared &shared) {
       {"revoquer_session_wifi", [&shared](const Json &a) { return revoke(shared, a); }},
   };
   for (const auto &[name, handler] : commands) {
-    if (Status added = registry.add(name, handler); !added) return added;
+    if (Status added = registry.add(name, handler); !added)
+      return added;
   }
   return success();
 }

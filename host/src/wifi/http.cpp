@@ -20,13 +20,15 @@ std::string_view trim(std::string_view text) {
 
 std::string lower(std::string_view text) {
   std::string out(text);
-  for (char &c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char &c : out)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return out;
 }
 
 std::string upper(std::string_view text) {
   std::string out(text);
-  for (char &c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char &c : out)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return out;
 }
 
@@ -35,7 +37,8 @@ std::string_view next_line(std::string_view &rest) {
   std::size_t lf = rest.find('\n');
   std::string_view line = rest.substr(0, lf);
   rest = lf == std::string_view::npos ? std::string_view() : rest.substr(lf + 1);
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (!line.empty() && line.back() == '\r')
+    line.remove_suffix(1);
   return line;
 }
 
@@ -43,29 +46,37 @@ std::string_view next_word(std::string_view &rest) {
   while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.front())))
     rest.remove_prefix(1);
   std::size_t end = 0;
-  while (end < rest.size() && !std::isspace(static_cast<unsigned char>(rest[end]))) ++end;
+  while (end < rest.size() && !std::isspace(static_cast<unsigned char>(rest[end])))
+    ++end;
   std::string_view word = rest.substr(0, end);
   rest.remove_prefix(end);
   return word;
 }
 
 std::size_t parse_content_length(std::string_view value) {
-  if (!value.empty() && value.front() == '+') value.remove_prefix(1);
-  if (value.empty()) return 0;
+  if (!value.empty() && value.front() == '+')
+    value.remove_prefix(1);
+  if (value.empty())
+    return 0;
   for (char c : value) {
-    if (c < '0' || c > '9') return 0;
+    if (c < '0' || c > '9')
+      return 0;
   }
   // Long digit runs overflow: they are far above the limit anyway.
-  if (value.size() > 12) return limits::body_limit;
+  if (value.size() > 12)
+    return limits::body_limit;
   std::size_t length = 0;
   std::from_chars(value.data(), value.data() + value.size(), length);
   return length > limits::body_limit ? limits::body_limit : length;
 }
 
 int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= '0' && c <= '9')
+    return c - '0';
+  if (c >= 'a' && c <= 'f')
+    return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F')
+    return c - 'A' + 10;
   return -1;
 }
 
@@ -73,7 +84,8 @@ int hex_value(char c) {
 
 std::optional<std::size_t> head_end(std::string_view buffer) {
   std::size_t at = buffer.find("\r\n\r\n");
-  if (at == std::string_view::npos) return std::nullopt;
+  if (at == std::string_view::npos)
+    return std::nullopt;
   return at + 4;
 }
 
@@ -82,19 +94,23 @@ std::optional<Request> parse_head(std::string_view head) {
   std::string_view request_line = next_line(rest);
   std::string_view method = next_word(request_line);
   std::string_view target = next_word(request_line);
-  if (method.empty() || target.empty()) return std::nullopt;
+  if (method.empty() || target.empty())
+    return std::nullopt;
 
   Request request;
   request.method = upper(method);
   std::size_t question = target.find('?');
   request.path = percent_decode(target.substr(0, question));
-  if (question != std::string_view::npos) request.query = std::string(target.substr(question + 1));
+  if (question != std::string_view::npos)
+    request.query = std::string(target.substr(question + 1));
 
   while (!rest.empty()) {
     std::string_view line = next_line(rest);
-    if (line.empty()) break;
+    if (line.empty())
+      break;
     std::size_t colon = line.find(':');
-    if (colon == std::string_view::npos) continue;
+    if (colon == std::string_view::npos)
+      continue;
     std::string name = lower(trim(line.substr(0, colon)));
     std::string_view value = trim(line.substr(colon + 1));
     if (name == "authorization") {
@@ -140,14 +156,18 @@ std::string to_valid_utf8(std::string_view bytes) {
       ++i;
       continue;
     }
-    if ((lead & 0xE0) == 0xC0) length = 2, minimum = 0x80;
-    else if ((lead & 0xF0) == 0xE0) length = 3, minimum = 0x800;
-    else if ((lead & 0xF8) == 0xF0) length = 4, minimum = 0x10000;
+    if ((lead & 0xE0) == 0xC0)
+      length = 2, minimum = 0x80;
+    else if ((lead & 0xF0) == 0xE0)
+      length = 3, minimum = 0x800;
+    else if ((lead & 0xF8) == 0xF0)
+      length = 4, minimum = 0x10000;
     bool valid = length != 0 && i + length <= bytes.size();
     std::uint32_t code = valid ? (lead & (0x7F >> length)) : 0;
     for (std::size_t k = 1; valid && k < length; ++k) {
       auto next = static_cast<unsigned char>(bytes[i + k]);
-      if ((next & 0xC0) != 0x80) valid = false;
+      if ((next & 0xC0) != 0x80)
+        valid = false;
       code = (code << 6) | (next & 0x3F);
     }
     if (valid && (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)))
@@ -165,15 +185,24 @@ std::string to_valid_utf8(std::string_view bytes) {
 
 std::string_view reason_phrase(int status) {
   switch (status) {
-  case 200: return "OK";
-  case 204: return "No Content";
-  case 400: return "Bad Request";
-  case 401: return "Unauthorized";
-  case 403: return "Forbidden";
-  case 404: return "Not Found";
-  case 405: return "Method Not Allowed";
-  case 409: return "Conflict";
-  default: return "Internal Server Error";
+  case 200:
+    return "OK";
+  case 204:
+    return "No Content";
+  case 400:
+    return "Bad Request";
+  case 401:
+    return "Unauthorized";
+  case 403:
+    return "Forbidden";
+  case 404:
+    return "Not Found";
+  case 405:
+    return "Method Not Allowed";
+  case 409:
+    return "Conflict";
+  default:
+    return "Internal Server Error";
   }
 }
 

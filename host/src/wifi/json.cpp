@@ -16,14 +16,18 @@ std::size_t nesting_depth(std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
     if (in_string) {
-      if (c == '\\') ++i;
-      else if (c == '"') in_string = false;
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        in_string = false;
       continue;
     }
-    if (c == '"') in_string = true;
+    if (c == '"')
+      in_string = true;
     else if (c == '[' || c == '{') {
       deepest = std::max(deepest, ++depth);
-      if (deepest > limits::json_depth) return deepest;
+      if (deepest > limits::json_depth)
+        return deepest;
     } else if ((c == ']' || c == '}') && depth > 0) {
       --depth;
     }
@@ -32,7 +36,8 @@ std::size_t nesting_depth(std::string_view text) {
 }
 
 const Json *member(const Json &object, std::string_view key) {
-  if (!object.is_object()) return nullptr;
+  if (!object.is_object())
+    return nullptr;
   auto found = object.find(key);
   return found == object.end() ? nullptr : &*found;
 }
@@ -60,7 +65,8 @@ std::string to_indented_json_text(const Json &value) {
 
 std::optional<std::string> text_field(const Json &object, std::string_view key) {
   const Json *value = member(object, key);
-  if (value == nullptr || !value->is_string()) return std::nullopt;
+  if (value == nullptr || !value->is_string())
+    return std::nullopt;
   return value->get<std::string>();
 }
 
@@ -74,20 +80,23 @@ bool true_field(const Json &object, std::string_view key) {
 
 std::optional<bool> boolean_field(const Json &object, std::string_view key) {
   const Json *value = member(object, key);
-  if (value == nullptr || !value->is_boolean()) return std::nullopt;
+  if (value == nullptr || !value->is_boolean())
+    return std::nullopt;
   return value->get<bool>();
 }
 
 std::optional<std::int64_t> whole_field(const Json &object, std::string_view key) {
   const Json *value = member(object, key);
-  if (value == nullptr) return std::nullopt;
+  if (value == nullptr)
+    return std::nullopt;
   if (value->is_number_unsigned()) {
     auto number = value->get<std::uint64_t>();
     if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
       return std::nullopt;
     return static_cast<std::int64_t>(number);
   }
-  if (value->is_number_integer()) return value->get<std::int64_t>();
+  if (value->is_number_integer())
+    return value->get<std::int64_t>();
   return std::nullopt;
 }
 

@@ -40,9 +40,9 @@ inline constexpr std::array<ProbeTarget, 7> lan_probe_targets = {{
 inline constexpr std::size_t json_depth = 100;
 
 // --- sessions and mutations
-inline constexpr std::int64_t session_idle_ms = 300'000;      // 5 minutes without a request
+inline constexpr std::int64_t session_idle_ms = 300'000;        // 5 minutes without a request
 inline constexpr std::int64_t session_lifetime_ms = 86'400'000; // 24 hours after the login
-inline constexpr std::size_t applied_operations_kept = 1000;  // cut after each upsert
+inline constexpr std::size_t applied_operations_kept = 1000;    // cut after each upsert
 inline constexpr std::size_t device_label_characters = 80;
 inline constexpr int token_groups = 4; // 4 × 16 hexadecimal digits
 

@@ -24,13 +24,12 @@ ApiAnswer refuse(int status, std::string_view message) {
 // A body that is not a JSON object reads as an empty one.
 Json body_object(const Request &request) {
   Result<Json> parsed = parse_json(request.body);
-  if (!parsed || !parsed.value().is_object()) return Json::object();
+  if (!parsed || !parsed.value().is_object())
+    return Json::object();
   return std::move(parsed).value();
 }
 
-std::string lowered_identifier(std::string_view text) {
-  return unicode_lower(trim_text(text));
-}
+std::string lowered_identifier(std::string_view text) { return unicode_lower(trim_text(text)); }
 
 bool has_password(const Json &account) {
   auto hash = text_field(account, "mot_de_passe_hash_hex");
@@ -44,8 +43,10 @@ std::string query_identifier(std::string_view query) {
     std::string_view part = query.substr(0, amp);
     std::size_t equals = part.find('=');
     if (part.substr(0, equals) == "identifiant")
-      return equals == std::string_view::npos ? std::string() : percent_decode(part.substr(equals + 1));
-    if (amp == std::string_view::npos) return {};
+      return equals == std::string_view::npos ? std::string()
+                                              : percent_decode(part.substr(equals + 1));
+    if (amp == std::string_view::npos)
+      return {};
     query.remove_prefix(amp + 1);
   }
 }
@@ -62,10 +63,12 @@ ApiAnswer info(WifiRuntime &state, const Request &, std::int64_t) {
 }
 
 ApiAnswer salt(WifiRuntime &state, const Request &request, std::int64_t) {
-  const Json *account = account_by_identifier(state, lowered_identifier(query_identifier(request.query)));
+  const Json *account =
+      account_by_identifier(state, lowered_identifier(query_identifier(request.query)));
   if (account == nullptr)
     return refuse(404, "Identifiant collaborateur introuvable sur l'appareil maître.");
-  if (!true_field(*account, "actif")) return refuse(403, "Ce compte a été révoqué par le Propriétaire.");
+  if (!true_field(*account, "actif"))
+    return refuse(403, "Ce compte a été révoqué par le Propriétaire.");
   Json body = Json::object();
   body["ok"] = true;
   body["sel_hex"] = text_or(*account, "sel_hex", "");
@@ -82,8 +85,10 @@ ApiAnswer join(WifiRuntime &state, const Request &request, std::int64_t now) {
   if (invitation == state.invitations.end())
     return refuse(404, "Code d'invitation introuvable sur l'appareil maître.");
   const std::string status = text_or(*invitation, "statut", "");
-  if (status == "consommee") return refuse(400, "Cette invitation a déjà été utilisée.");
-  if (status == "annulee") return refuse(400, "Cette invitation a été annulée.");
+  if (status == "consommee")
+    return refuse(400, "Cette invitation a déjà été utilisée.");
+  if (status == "annulee")
+    return refuse(400, "Cette invitation a été annulée.");
   auto expires = whole_field(*invitation, "expire_le_ms");
   if (expires && *expires != 0 && *expires < now) {
     (*invitation)["statut"] = "expiree";
@@ -94,12 +99,15 @@ ApiAnswer join(WifiRuntime &state, const Request &request, std::int64_t now) {
   const auto collaborator_id = text_field(*invitation, "collaborateur_id");
   const auto invited = text_field(*invitation, "identifiant");
   auto account = std::ranges::find_if(state.accounts, [&](const Json &candidate) {
-    if (collaborator_id && text_field(candidate, "id") == collaborator_id) return true;
+    if (collaborator_id && text_field(candidate, "id") == collaborator_id)
+      return true;
     auto identifier = text_field(candidate, "identifiant");
     return invited && identifier && unicode_lower(*identifier) == unicode_lower(*invited);
   });
-  if (account == state.accounts.end()) return refuse(404, "Compte collaborateur associé introuvable.");
-  if (!true_field(*account, "actif")) return refuse(403, "Ce compte collaborateur a été révoqué.");
+  if (account == state.accounts.end())
+    return refuse(404, "Compte collaborateur associé introuvable.");
+  if (!true_field(*account, "actif"))
+    return refuse(403, "Ce compte collaborateur a été révoqué.");
 
   (*invitation)["statut"] = "reservee";
   state.invitations_changed = true;
@@ -127,7 +135,8 @@ ApiAnswer login(WifiRuntime &state, const Request &request, std::int64_t now) {
                                    : std::string("Appareil collaborateur");
 
   const Json *found = account_by_identifier(state, identifier);
-  if (found == nullptr) return refuse(401, "Identifiant introuvable sur l'appareil maître.");
+  if (found == nullptr)
+    return refuse(401, "Identifiant introuvable sur l'appareil maître.");
   Json &account = state.accounts[static_cast<std::size_t>(found - state.accounts.data())];
   if (!true_field(account, "actif"))
     return refuse(403, "Ce compte collaborateur a été révoqué par le Propriétaire.");
@@ -153,11 +162,13 @@ ApiAnswer login(WifiRuntime &state, const Request &request, std::int64_t now) {
   if (!code.empty()) {
     bool consumed = false;
     for (Json &invitation : state.invitations) {
-      if (text_field(invitation, "code") != code) continue;
+      if (text_field(invitation, "code") != code)
+        continue;
       invitation["statut"] = "consommee";
       consumed = true;
     }
-    if (consumed) state.invitations_changed = true;
+    if (consumed)
+      state.invitations_changed = true;
   }
 
   Json session = Json::object();
@@ -185,7 +196,8 @@ ApiAnswer login(WifiRuntime &state, const Request &request, std::int64_t now) {
 
 ApiAnswer snapshot(WifiRuntime &state, const Request &request, std::int64_t now) {
   auto checked = check_session(state, request.bearer_token, now);
-  if (auto *refusal = std::get_if<std::string>(&checked)) return refuse(401, *refusal);
+  if (auto *refusal = std::get_if<std::string>(&checked))
+    return refuse(401, *refusal);
   const Json &account = std::get<CheckedSession>(checked).account;
   // Built from texts: the tables' text is cached between changes.
   std::string text = "{\"ok\":true,\"revision\":" + std::to_string(state.revision);
@@ -208,7 +220,8 @@ ApiAnswer accepted(WifiRuntime &state, Json pending, Json body) {
 ApiAnswer remove(WifiRuntime &state, const Json &mutation, const std::string &table,
                  const std::string &operation, const std::string &user, std::int64_t now) {
   const std::string id = text_or(mutation, "id", "");
-  if (id.empty()) return refuse(400, "Identifiant à supprimer manquant.");
+  if (id.empty())
+    return refuse(400, "Identifiant à supprimer manquant.");
   if (const Json *records = state.tables.find(table); records != nullptr && records->is_array())
     remove_records(state.tables.for_change(table), id);
   remove_tombstones(state.tombstones, table, id);
@@ -234,23 +247,27 @@ ApiAnswer remove(WifiRuntime &state, const Json &mutation, const std::string &ta
 ApiAnswer upsert(WifiRuntime &state, const Json &mutation, const std::string &table,
                  const std::string &operation, const std::string &user, std::int64_t now) {
   auto sent = mutation.find("record");
-  if (sent == mutation.end() || !sent->is_object()) return refuse(400, "Enregistrement manquant.");
+  if (sent == mutation.end() || !sent->is_object())
+    return refuse(400, "Enregistrement manquant.");
   const std::string id = text_or(*sent, "id", "");
-  if (id.empty()) return refuse(400, "Identifiant d'enregistrement manquant.");
-  std::optional<std::int64_t> base = whole_field(mutation, "base_version");
-  if (base && *base < 0) base.reset();
+  if (id.empty())
+    return refuse(400, "Identifiant d'enregistrement manquant.");
+  // A negative or missing base version means "no base version".
+  const std::int64_t base = whole_field(mutation, "base_version").value_or(-1);
+  const bool has_base = base >= 0;
   const bool force = true_field(mutation, "force");
 
   const Json *current_records = state.tables.find(table);
   std::optional<std::size_t> at;
-  if (current_records != nullptr) at = record_index(*current_records, id);
+  if (current_records != nullptr)
+    at = record_index(*current_records, id);
   std::int64_t version = 1;
   std::string created = iso_time(now);
   if (at) {
     const Json &stored = (*current_records)[*at];
     auto stored_version = whole_field(stored, "version_enregistrement");
     const std::int64_t current = stored_version && *stored_version >= 0 ? *stored_version : 1;
-    if (base && !force && *base < current) {
+    if (has_base && !force && base < current) {
       Json body = Json::object();
       body["ok"] = false;
       body["conflit"] = true;
@@ -259,7 +276,7 @@ ApiAnswer upsert(WifiRuntime &state, const Json &mutation, const std::string &ta
       body["revision"] = state.revision;
       return answer(409, body);
     }
-    version = base && *base > current ? *base + 1 : current + 1;
+    version = has_base && base > current ? base + 1 : current + 1;
     created = text_or(stored, "cree_le", created);
   }
 
@@ -270,8 +287,10 @@ ApiAnswer upsert(WifiRuntime &state, const Json &mutation, const std::string &ta
   record["modifie_le"] = iso_time(now);
   record["est_formation"] = false;
   Json &records = state.tables.for_change(table);
-  if (at) records[*at] = record;
-  else records.push_back(record);
+  if (at)
+    records[*at] = record;
+  else
+    records.push_back(record);
 
   remove_tombstones(state.tombstones, table, id);
   state.applied_operations.push_back(operation);
@@ -296,7 +315,8 @@ ApiAnswer upsert(WifiRuntime &state, const Json &mutation, const std::string &ta
 
 ApiAnswer mutate(WifiRuntime &state, const Request &request, std::int64_t now) {
   auto checked = check_session(state, request.bearer_token, now);
-  if (auto *refusal = std::get_if<std::string>(&checked)) return refuse(401, *refusal);
+  if (auto *refusal = std::get_if<std::string>(&checked))
+    return refuse(401, *refusal);
   const Json &session = state.sessions[std::get<CheckedSession>(checked).index];
   const std::string role = text_or(session, "role", "lecteur");
   const std::string user = text_or(session, "identifiant", "collab");
@@ -305,7 +325,8 @@ ApiAnswer mutate(WifiRuntime &state, const Request &request, std::int64_t now) {
   const std::string type = text_or(mutation, "type", "");
   const std::string table = text_or(mutation, "table", "");
   const std::string operation = text_or(mutation, "op_uuid", "");
-  if (role == "lecteur") return refuse(403, "Rôle Lecteur : accès strictement en lecture seule.");
+  if (role == "lecteur")
+    return refuse(403, "Rôle Lecteur : accès strictement en lecture seule.");
   if (type == "delete" && role == "operateur")
     return refuse(403, "Rôle Opérateur : suppression réservée au Gestionnaire ou au Propriétaire.");
   if (table.empty() || operation.empty())
@@ -317,12 +338,14 @@ ApiAnswer mutate(WifiRuntime &state, const Request &request, std::int64_t now) {
     body["revision"] = state.revision;
     return answer(200, body);
   }
-  if (type != "upsert" && type != "delete") return refuse(400, "Type de mutation inconnu.");
+  if (type != "upsert" && type != "delete")
+    return refuse(400, "Type de mutation inconnu.");
   // Tables published by the main device are always arrays; anything else is refused untouched.
   if (const Json *records = state.tables.find(table); records != nullptr && !records->is_array())
     return refuse(400, "Table invalide sur l'appareil maître : elle ne contient pas une liste "
                        "d'enregistrements.");
-  if (type == "delete") return remove(state, mutation, table, operation, user, now);
+  if (type == "delete")
+    return remove(state, mutation, table, operation, user, now);
   return upsert(state, mutation, table, operation, user, now);
 }
 
@@ -358,7 +381,8 @@ constexpr std::array<Route, 7> routes = {{
 
 const Route *find_route(const Request &request) {
   for (const Route &route : routes) {
-    if (route.method == request.method && route.path == request.path) return &route;
+    if (route.method == request.method && route.path == request.path)
+      return &route;
   }
   return nullptr;
 }
@@ -369,19 +393,23 @@ bool is_api_route(const Request &request) { return find_route(request) != nullpt
 
 ApiAnswer answer_api(WifiRuntime &state, const Request &request, std::int64_t now) {
   const Route *route = find_route(request);
-  if (route == nullptr) return refuse(404, "Not Found");
+  if (route == nullptr)
+    return refuse(404, "Not Found");
   return route->handler(state, request, now);
 }
 
 std::variant<CheckedSession, std::string> check_session(WifiRuntime &state, std::string_view token,
                                                         std::int64_t now) {
-  if (token.empty()) return std::string("Jeton de session manquant.");
+  if (token.empty())
+    return std::string("Jeton de session manquant.");
   auto session = std::ranges::find_if(state.sessions, [&](const Json &candidate) {
     auto stored = text_field(candidate, "token");
     return stored && same_secret(*stored, token);
   });
-  if (session == state.sessions.end()) return std::string("Session inconnue ou expirée.");
-  if (true_field(*session, "revoquee")) return std::string("Session révoquée par le Propriétaire.");
+  if (session == state.sessions.end())
+    return std::string("Session inconnue ou expirée.");
+  if (true_field(*session, "revoquee"))
+    return std::string("Session révoquée par le Propriétaire.");
   auto expires = whole_field(*session, "expire_le_ms");
   if (!expires || *expires < now) {
     (*session)["revoquee"] = true;
@@ -397,7 +425,8 @@ std::variant<CheckedSession, std::string> check_session(WifiRuntime &state, std:
   auto account = std::ranges::find_if(state.accounts, [&](const Json &candidate) {
     return text_field(candidate, "id") == account_id;
   });
-  if (account == state.accounts.end()) return std::string("Compte collaborateur introuvable.");
+  if (account == state.accounts.end())
+    return std::string("Compte collaborateur introuvable.");
   if (!true_field(*account, "actif")) {
     (*session)["revoquee"] = true;
     return std::string("Ce compte a été révoqué par le Propriétaire.");

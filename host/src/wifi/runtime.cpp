@@ -17,20 +17,24 @@ constexpr std::string_view default_package = "com.talvik.app";
 
 std::optional<std::string> read_whole_file(const std::filesystem::path &file) {
   std::ifstream stream(file, std::ios::binary);
-  if (!stream) return std::nullopt;
+  if (!stream)
+    return std::nullopt;
   std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-  if (stream.bad()) return std::nullopt;
+  if (stream.bad())
+    return std::nullopt;
   return bytes;
 }
 
-std::vector<Json> array_items(const Json &array) {
-  return std::vector<Json>(array.begin(), array.end());
+std::vector<Json> array_items(Json &&array) {
+  return std::vector<Json>(std::make_move_iterator(array.begin()),
+                           std::make_move_iterator(array.end()));
 }
 
 bool names_active_account(const WifiRuntime &state, const Json &session) {
   const std::string account_id = text_or(session, "compte_id", "");
   for (const Json &account : state.accounts) {
-    if (text_field(account, "id") == account_id) return true_field(account, "actif");
+    if (text_field(account, "id") == account_id)
+      return true_field(account, "actif");
   }
   return false;
 }
@@ -40,16 +44,21 @@ bool names_active_account(const WifiRuntime &state, const Json &session) {
 void lay_pending_over(const std::vector<Json> &pending, Json &tables) {
   for (const Json &mutation : pending) {
     std::string table = text_or(mutation, "table", "");
-    if (table.empty()) continue;
+    if (table.empty())
+      continue;
     Json &records = tables[table];
-    if (records.is_null()) records = Json::array();
-    if (!records.is_array()) continue;
+    if (records.is_null())
+      records = Json::array();
+    if (!records.is_array())
+      continue;
     std::string type = text_or(mutation, "type", "");
     if (type == "upsert" && mutation.contains("record") && mutation["record"].is_object()) {
       const Json &record = mutation["record"];
       std::string id = text_or(record, "id", "");
-      if (auto at = record_index(records, id)) records[*at] = record;
-      else records.push_back(record);
+      if (auto at = record_index(records, id))
+        records[*at] = record;
+      else
+        records.push_back(record);
     } else if (type == "delete") {
       remove_records(records, text_or(mutation, "id", ""));
     }
@@ -61,7 +70,8 @@ void lay_pending_over(const std::vector<Json> &pending, Json &tables) {
 std::optional<std::size_t> record_index(const Json &records, std::string_view id) {
   for (std::size_t i = 0; i < records.size(); ++i) {
     const Json &record = records[i];
-    if (!record.is_object()) continue;
+    if (!record.is_object())
+      continue;
     auto found = record.find("id");
     if (found != record.end() && found->is_string() && found->get_ref<const std::string &>() == id)
       return i;
@@ -72,7 +82,8 @@ std::optional<std::size_t> record_index(const Json &records, std::string_view id
 void remove_records(Json &records, std::string_view id) {
   Json kept = Json::array();
   for (Json &record : records) {
-    if (text_field(record, "id") != id) kept.push_back(std::move(record));
+    if (text_field(record, "id") != id)
+      kept.push_back(std::move(record));
   }
   records = std::move(kept);
 }
@@ -80,46 +91,52 @@ void remove_records(Json &records, std::string_view id) {
 void remove_tombstones(Json &tombstones, std::string_view table, std::string_view id) {
   Json kept = Json::array();
   for (Json &tombstone : tombstones) {
-    if (text_field(tombstone, "table") == table && text_field(tombstone, "id") == id) continue;
+    if (text_field(tombstone, "table") == table && text_field(tombstone, "id") == id)
+      continue;
     kept.push_back(std::move(tombstone));
   }
   tombstones = std::move(kept);
 }
 
-void publish_snapshot(WifiRuntime &state, const Json &snapshot) {
-  if (auto name = text_field(snapshot, "app_nom")) state.app_name = *name;
-  if (auto version = text_field(snapshot, "app_version")) state.app_version = *version;
-  if (auto package = text_field(snapshot, "identifiant_paquet")) state.package_id = *package;
+void publish_snapshot(WifiRuntime &state, Json snapshot) {
+  if (auto name = text_field(snapshot, "app_nom"))
+    state.app_name = *name;
+  if (auto version = text_field(snapshot, "app_version"))
+    state.app_version = *version;
+  if (auto package = text_field(snapshot, "identifiant_paquet"))
+    state.package_id = *package;
   if (!snapshot.is_object()) {
     ++state.revision;
     return;
   }
   if (auto structure = snapshot.find("structure");
       structure != snapshot.end() && structure->is_object())
-    state.structure = *structure;
+    state.structure = std::move(*structure);
   if (auto accounts = snapshot.find("comptes");
       accounts != snapshot.end() && accounts->is_array() && !state.accounts_changed) {
-    state.accounts = array_items(*accounts);
+    state.accounts = array_items(std::move(*accounts));
     for (Json &session : state.sessions) {
-      if (!names_active_account(state, session)) session["revoquee"] = true;
+      if (!names_active_account(state, session))
+        session["revoquee"] = true;
     }
   }
   if (auto invitations = snapshot.find("invitations");
       invitations != snapshot.end() && invitations->is_array() && !state.invitations_changed)
-    state.invitations = array_items(*invitations);
+    state.invitations = array_items(std::move(*invitations));
   if (auto tables = snapshot.find("tables"); tables != snapshot.end() && tables->is_object()) {
-    Json laid = *tables;
+    Json laid = std::move(*tables);
     lay_pending_over(state.pending, laid);
     state.tables.replace(std::move(laid));
   }
   if (auto tombstones = snapshot.find("tombstones");
       tombstones != snapshot.end() && tombstones->is_array())
-    state.tombstones = *tombstones;
+    state.tombstones = std::move(*tombstones);
   ++state.revision;
 }
 
 std::optional<std::filesystem::path> state_file_path(const WifiRuntime &state) {
-  if (!state.state_root) return std::nullopt;
+  if (!state.state_root)
+    return std::nullopt;
   return *state.state_root / "TALVIK" /
          platform::path_from_utf8(commands::safe_file_name(state.package_id, default_package)) /
          state_file_name;
@@ -127,13 +144,17 @@ std::optional<std::filesystem::path> state_file_path(const WifiRuntime &state) {
 
 void load_state_file(WifiRuntime &state, std::int64_t now) {
   auto file = state_file_path(state);
-  if (!file) return;
+  if (!file)
+    return;
   std::error_code error;
-  if (!std::filesystem::is_regular_file(*file, error)) return;
+  if (!std::filesystem::is_regular_file(*file, error))
+    return;
   std::optional<std::string> bytes = read_whole_file(*file);
-  if (!bytes) return;
+  if (!bytes)
+    return;
   Result<Json> parsed = parse_json(*bytes);
-  if (!parsed || !parsed.value().is_object()) return;
+  if (!parsed || !parsed.value().is_object())
+    return;
   const Json &saved = parsed.value();
 
   if (auto sessions = saved.find("sessions"); sessions != saved.end() && sessions->is_array()) {
@@ -144,10 +165,12 @@ void load_state_file(WifiRuntime &state, std::int64_t now) {
         state.sessions.push_back(session);
     }
   }
-  if (auto applied = saved.find("applied_op_uuids"); applied != saved.end() && applied->is_array()) {
+  if (auto applied = saved.find("applied_op_uuids");
+      applied != saved.end() && applied->is_array()) {
     state.applied_operations.clear();
     for (const Json &operation : *applied) {
-      if (operation.is_string()) state.applied_operations.push_back(operation.get<std::string>());
+      if (operation.is_string())
+        state.applied_operations.push_back(operation.get<std::string>());
     }
   }
   if (auto revision = whole_field(saved, "revision"); revision && *revision > 0)
@@ -156,7 +179,8 @@ void load_state_file(WifiRuntime &state, std::int64_t now) {
 
 void save_state_file(const WifiRuntime &state) {
   auto file = state_file_path(state);
-  if (!file) return;
+  if (!file)
+    return;
   Json saved = Json::object();
   saved["sessions"] = state.sessions;
   saved["applied_op_uuids"] = state.applied_operations;
@@ -167,18 +191,22 @@ void save_state_file(const WifiRuntime &state) {
 }
 
 bool session_is_active(const Json &session, std::int64_t now) {
-  if (true_field(session, "revoquee")) return false;
+  if (true_field(session, "revoquee"))
+    return false;
   auto expires = whole_field(session, "expire_le_ms");
-  if (!expires || *expires <= now) return false;
+  if (!expires || *expires <= now)
+    return false;
   auto last = whole_field(session, "derniere_activite_ms");
-  if (!last) return false;
+  if (!last)
+    return false;
   return std::max<std::int64_t>(0, now - *last) <= limits::session_idle_ms;
 }
 
 Json active_sessions(const WifiRuntime &state, std::int64_t now) {
   Json active = Json::array();
   for (const Json &session : state.sessions) {
-    if (session_is_active(session, now)) active.push_back(session);
+    if (session_is_active(session, now))
+      active.push_back(session);
   }
   return active;
 }
@@ -206,7 +234,8 @@ void revoke_session(WifiRuntime &state, std::string_view token) {
   if (!token.empty()) {
     for (Json &session : state.sessions) {
       auto stored = text_field(session, "token");
-      if (stored && same_secret(*stored, token)) session["revoquee"] = true;
+      if (stored && same_secret(*stored, token))
+        session["revoquee"] = true;
     }
   }
   save_state_file(state);
@@ -226,7 +255,8 @@ Json status_object(const WifiRuntime &state, bool running, std::int64_t now) {
 const Json *account_by_identifier(const WifiRuntime &state, std::string_view lowered) {
   for (const Json &account : state.accounts) {
     auto identifier = text_field(account, "identifiant");
-    if (identifier && unicode_lower(*identifier) == lowered) return &account;
+    if (identifier && unicode_lower(*identifier) == lowered)
+      return &account;
   }
   return nullptr;
 }

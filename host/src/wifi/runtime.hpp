@@ -44,7 +44,7 @@ struct WifiRuntime {
 
 // Lays a snapshot over the state (keys missing or of another type change nothing) and adds 1 to
 // the revision.
-void publish_snapshot(WifiRuntime &state, const Json &snapshot);
+void publish_snapshot(WifiRuntime &state, Json snapshot);
 
 std::optional<std::filesystem::path> state_file_path(const WifiRuntime &state);
 // Reads the state file when it holds an object: live sessions, applied operations, revision.

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
-#include <system_error>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -31,7 +31,8 @@ void set_timeouts(int fd) {
 void write_all(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    if (sent <= 0) return; // write errors are ignored: the connection closes anyway
+    if (sent <= 0)
+      return; // write errors are ignored: the connection closes anyway
     bytes.remove_prefix(static_cast<std::size_t>(sent));
   }
 }
@@ -42,7 +43,8 @@ std::optional<std::string> read_head(int fd, std::size_t &head_size) {
   char chunk[limits::read_chunk];
   while (buffer.size() <= limits::header_limit) {
     ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
-    if (got <= 0) return std::nullopt;
+    if (got <= 0)
+      return std::nullopt;
     buffer.append(chunk, static_cast<std::size_t>(got));
     if (auto end = head_end(buffer)) {
       head_size = *end;
@@ -58,7 +60,8 @@ void read_body(int fd, Request &request, std::string_view already) {
   while (request.body.size() < request.content_length) {
     std::size_t missing = request.content_length - request.body.size();
     ssize_t got = ::recv(fd, chunk, std::min(missing, sizeof chunk), 0);
-    if (got <= 0) return; // a short body is used as it is
+    if (got <= 0)
+      return; // a short body is used as it is
     request.body.append(chunk, static_cast<std::size_t>(got));
   }
 }
@@ -67,7 +70,8 @@ void read_body(int fd, Request &request, std::string_view already) {
 
 Result<int> bind_and_listen(const std::string &address, std::uint16_t port) {
   int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return failure(system_error(errno));
+  if (fd < 0)
+    return failure(system_error(errno));
   int yes = 1;
   setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   sockaddr_in local{};
@@ -105,12 +109,14 @@ Result<Listener> finish_listener(int fd) {
 
 Result<Listener> open_listener(const std::string &address, std::uint16_t port) {
   Result<int> bound = bind_and_listen(address, port);
-  if (!bound) return failure(bound.error());
+  if (!bound)
+    return failure(bound.error());
   return finish_listener(bound.value());
 }
 
 void close_listener(Listener &listener) {
-  if (listener.fd >= 0) ::close(listener.fd);
+  if (listener.fd >= 0)
+    ::close(listener.fd);
   listener.fd = -1;
 }
 
@@ -147,13 +153,15 @@ void accept_loop_while(Listener listener, const std::atomic<bool> &running, Disp
 void handle_connection(int fd, const Dispatcher &dispatcher) {
   // Accepted sockets may inherit non-blocking mode; requests are read blocking with timeouts.
   int flags = ::fcntl(fd, F_GETFL, 0);
-  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  if (flags >= 0)
+    ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   set_timeouts(fd);
 
   std::size_t head_size = 0;
   std::optional<std::string> buffer = read_head(fd, head_size);
   std::optional<Request> request;
-  if (buffer) request = parse_head(std::string_view(*buffer).substr(0, head_size));
+  if (buffer)
+    request = parse_head(std::string_view(*buffer).substr(0, head_size));
   if (request) {
     read_body(fd, *request, std::string_view(*buffer).substr(head_size));
     dispatcher(*request, [fd](const Response &response) {
@@ -165,16 +173,17 @@ void handle_connection(int fd, const Dispatcher &dispatcher) {
   ::close(fd);
 }
 
-Dispatcher make_dispatcher(const assets::AssetStore &store, StaticOptions options,
-                           ApiRoutes api) {
-  return [&store, options, api = std::move(api)](const Request &request,
-                                                 const ResponseWriter &write) {
-    if (request.method == "OPTIONS") return write(Response{204, "text/plain", {}});
-    if (api && api(request, write)) return;
-    if (request.method == "GET" || request.method == "HEAD")
-      return write(static_response(store, request.path, options));
-    write(text_response(405, "Method Not Allowed"));
-  };
+Dispatcher make_dispatcher(const assets::AssetStore &store, StaticOptions options, ApiRoutes api) {
+  return
+      [&store, options, api = std::move(api)](const Request &request, const ResponseWriter &write) {
+        if (request.method == "OPTIONS")
+          return write(Response{204, "text/plain", {}});
+        if (api && api(request, write))
+          return;
+        if (request.method == "GET" || request.method == "HEAD")
+          return write(static_response(store, request.path, options));
+        write(text_response(405, "Method Not Allowed"));
+      };
 }
 
 } // namespace garolan::wifi

@@ -10,7 +10,8 @@ namespace {
 std::string insert_marker(std::string_view page) {
   static constexpr std::string_view head_close = "</head>";
   std::string text = to_valid_utf8(page);
-  if (text.find(head_close) == std::string::npos) return std::string(host_marker_tag) + text;
+  if (text.find(head_close) == std::string::npos)
+    return std::string(host_marker_tag) + text;
   std::string out;
   std::size_t from = 0;
   for (std::size_t at = text.find(head_close); at != std::string::npos;
@@ -36,29 +37,37 @@ Response found(assets::Asset asset) {
 
 Response index_page(const assets::AssetStore &store, const StaticOptions &options) {
   std::optional<assets::Asset> page = store.find("index.html");
-  if (!page) return text_response(404, "index.html introuvable");
+  if (!page)
+    return text_response(404, "index.html introuvable");
   std::string body = options.host_marker ? insert_marker(page->bytes) : to_valid_utf8(page->bytes);
   return Response{200, "text/html; charset=utf-8", std::move(body)};
 }
 
 Response static_response(const assets::AssetStore &store, std::string_view path,
                          const StaticOptions &options) {
-  if (is_index_route(path)) return index_page(store, options);
+  if (is_index_route(path))
+    return index_page(store, options);
   std::size_t slash = path.rfind('/');
   std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
-  if (last.find('.') == std::string_view::npos) return index_page(store, options);
+  if (last.find('.') == std::string_view::npos)
+    return index_page(store, options);
 
   std::string_view rest = path;
-  while (!rest.empty() && rest.front() == '/') rest.remove_prefix(1);
-  if (rest.find("..") != std::string_view::npos) return text_response(404, "Not Found");
+  while (!rest.empty() && rest.front() == '/')
+    rest.remove_prefix(1);
+  if (rest.find("..") != std::string_view::npos)
+    return text_response(404, "Not Found");
 
   const std::string name(rest);
   for (const std::string &candidate : {name, name + ".html", name + "/index.html"}) {
-    if (auto asset = store.find(candidate)) return found(std::move(*asset));
+    if (auto asset = store.find(candidate))
+      return found(std::move(*asset));
   }
-  if (!options.index_for_missing_files) return text_response(404, "Not Found");
+  if (!options.index_for_missing_files)
+    return text_response(404, "Not Found");
   // A missing file name falls back to the stored index page, unmarked.
-  if (auto asset = store.find("index.html")) return found(std::move(*asset));
+  if (auto asset = store.find("index.html"))
+    return found(std::move(*asset));
   return text_response(404, "Not Found");
 }
 

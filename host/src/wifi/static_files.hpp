@@ -8,7 +8,8 @@
 
 namespace garolan::wifi {
 
-inline constexpr std::string_view host_marker_tag = R"(<meta name="talvik-wifi-host" content="1" />)";
+inline constexpr std::string_view host_marker_tag =
+    R"(<meta name="talvik-wifi-host" content="1" />)";
 
 struct StaticOptions {
   // The Wi-Fi server marks the index page so the UI knows it runs on a collaborator's device;

@@ -14,9 +14,11 @@ const Json *SharedTables::find(std::string_view name) const {
 }
 
 Json &SharedTables::for_change(std::string_view name) {
-  if (auto cached = m_texts.find(name); cached != m_texts.end()) m_texts.erase(cached);
+  if (auto cached = m_texts.find(name); cached != m_texts.end())
+    m_texts.erase(cached);
   auto found = m_tables.find(name);
-  if (found != m_tables.end()) return *found;
+  if (found != m_tables.end())
+    return *found;
   return m_tables[std::string(name)] = Json::array();
 }
 
@@ -24,7 +26,8 @@ std::string SharedTables::text() const {
   std::string out = "{";
   bool first = true;
   for (const auto &[name, value] : m_tables.items()) {
-    if (!first) out += ',';
+    if (!first)
+      out += ',';
     first = false;
     out += to_json_text(Json(name));
     out += ':';

@@ -52,8 +52,8 @@ void encode(char32_t code, std::string &out) {
 
 bool is_space(char32_t code) {
   return code == ' ' || (code >= 0x09 && code <= 0x0D) || code == 0xA0 || code == 0x1680 ||
-         (code >= 0x2000 && code <= 0x200A) || code == 0x2028 || code == 0x2029 ||
-         code == 0x202F || code == 0x205F || code == 0x3000 || code == 0xFEFF;
+         (code >= 0x2000 && code <= 0x200A) || code == 0x2028 || code == 0x2029 || code == 0x202F ||
+         code == 0x205F || code == 0x3000 || code == 0xFEFF;
 }
 
 } // namespace
@@ -79,7 +79,8 @@ std::string unicode_lower(std::string_view text) {
       continue;
     }
     encode(row->first, out);
-    if (row->second != 0) encode(row->second, out);
+    if (row->second != 0)
+      encode(row->second, out);
   }
   return out;
 }
@@ -92,8 +93,10 @@ std::string_view trim_text(std::string_view text) {
     std::size_t start = at;
     std::size_t length = commands::utf8_sequence_length(text.substr(at));
     bool space = length != 0 && is_space(decode_at(text, at));
-    if (length == 0) at = start + 1;
-    if (space) continue;
+    if (length == 0)
+      at = start + 1;
+    if (space)
+      continue;
     begin = std::min(begin, start);
     end = at;
   }
@@ -119,7 +122,7 @@ std::string iso_time(std::int64_t ms) {
 #else
   gmtime_r(&clock, &utc);
 #endif
-  std::array<char, 32> buffer{};
+  std::array<char, 64> buffer{};
   std::snprintf(buffer.data(), buffer.size(), "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ",
                 utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min,
                 utc.tm_sec, millis);

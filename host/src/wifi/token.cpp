@@ -21,14 +21,16 @@ namespace {
 std::atomic<std::uint64_t> group_counter{0};
 
 void put_le64(std::uint64_t value, unsigned char *out) {
-  for (int i = 0; i < 8; ++i) out[i] = static_cast<unsigned char>(value >> (8 * i));
+  for (int i = 0; i < 8; ++i)
+    out[i] = static_cast<unsigned char>(value >> (8 * i));
 }
 
 std::uint64_t random_key() {
   std::array<unsigned char, 8> bytes{};
   if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) == 1) {
     std::uint64_t value = 0;
-    for (int i = 0; i < 8; ++i) value |= static_cast<std::uint64_t>(bytes[i]) << (8 * i);
+    for (int i = 0; i < 8; ++i)
+      value |= static_cast<std::uint64_t>(bytes[i]) << (8 * i);
     return value;
   }
   // RAND_bytes only fails without any entropy source; the system's device is the next best.
@@ -55,15 +57,16 @@ std::uint64_t siphash13(std::uint64_t k0, std::uint64_t k1, std::span<const unsi
   std::size_t written = 0;
   EVP_MAC *mac = EVP_MAC_fetch(nullptr, "SIPHASH", nullptr);
   EVP_MAC_CTX *context = mac != nullptr ? EVP_MAC_CTX_new(mac) : nullptr;
-  bool done = context != nullptr &&
-              EVP_MAC_init(context, key.data(), key.size(), params) == 1 &&
+  bool done = context != nullptr && EVP_MAC_init(context, key.data(), key.size(), params) == 1 &&
               EVP_MAC_update(context, bytes.data(), bytes.size()) == 1 &&
               EVP_MAC_final(context, out.data(), &written, out.size()) == 1 && written == 8;
   EVP_MAC_CTX_free(context);
   EVP_MAC_free(mac);
-  if (!done) return 0;
+  if (!done)
+    return 0;
   std::uint64_t value = 0;
-  for (int i = 0; i < 8; ++i) value |= static_cast<std::uint64_t>(out[i]) << (8 * i);
+  for (int i = 0; i < 8; ++i)
+    value |= static_cast<std::uint64_t>(out[i]) << (8 * i);
   return value;
 }
 
@@ -86,7 +89,8 @@ std::string TokenMaker::make(std::int64_t now_ms) const {
 }
 
 bool same_secret(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
+  if (a.size() != b.size())
+    return false;
   return CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 

@@ -4,9 +4,9 @@
 #include <arpa/inet.h>
 #include <chrono>
 #include <cstring>
-#include <system_error>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -20,10 +20,12 @@ Result<Listener> open_wifi_listener(const std::string &address, std::uint16_t po
   PortRange range = port_range(port);
   for (std::uint32_t candidate = range.start; candidate < range.end; ++candidate) {
     Result<int> bound = bind_and_listen(address, static_cast<std::uint16_t>(candidate));
-    if (bound) return finish_listener(bound.value());
+    if (bound)
+      return finish_listener(bound.value());
   }
   Result<int> any = bind_and_listen(address, 0);
-  if (!any) return failure("Impossible d'ouvrir le port Wi-Fi local : " + any.error());
+  if (!any)
+    return failure("Impossible d'ouvrir le port Wi-Fi local : " + any.error());
   return finish_listener(any.value());
 }
 
@@ -43,14 +45,16 @@ PortRange port_range(std::uint16_t port) {
 bool usable_lan_address(std::string_view dotted) {
   in_addr parsed{};
   const std::string text(dotted);
-  if (inet_pton(AF_INET, text.c_str(), &parsed) != 1) return false;
+  if (inet_pton(AF_INET, text.c_str(), &parsed) != 1)
+    return false;
   return !text.starts_with("127.") && text != "0.0.0.0" && !text.starts_with("169.254");
 }
 
 std::string probe_lan_address(const std::vector<limits::ProbeTarget> &targets) {
   for (const limits::ProbeTarget &target : targets) {
     int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) continue;
+    if (fd < 0)
+      continue;
     sockaddr_in remote{};
     remote.sin_family = AF_INET;
     remote.sin_port = htons(target.port);
@@ -67,7 +71,8 @@ std::string probe_lan_address(const std::vector<limits::ProbeTarget> &targets) {
         inet_ntop(AF_INET, &local.sin_addr, dotted, sizeof dotted) != nullptr)
       found = dotted;
     ::close(fd);
-    if (usable_lan_address(found)) return found;
+    if (usable_lan_address(found))
+      return found;
   }
   return "127.0.0.1";
 }
@@ -77,13 +82,15 @@ Result<Json> start_server(WifiShared &shared, std::uint16_t port, std::string_vi
   std::scoped_lock lock(shared.mutex);
   WifiRuntime &state = shared.runtime;
   if (Result<Json> snapshot = parse_json(snapshot_json); snapshot) {
-    publish_snapshot(state, snapshot.value());
+    publish_snapshot(state, std::move(snapshot).value());
     load_state_file(state, shared.clock());
   }
-  if (shared.running.load()) return status_object(state, true, shared.clock());
+  if (shared.running.load())
+    return status_object(state, true, shared.clock());
 
   Result<Listener> listener = open_wifi_listener(shared.settings.listen_address, port);
-  if (!listener) return failure(listener.error());
+  if (!listener)
+    return failure(listener.error());
   state.ip = probe_lan_address(shared.settings.probe_targets);
   state.port = listener.value().port;
   const std::uint64_t generation = ++shared.generation;
@@ -91,7 +98,7 @@ Result<Json> start_server(WifiShared &shared, std::uint16_t port, std::string_vi
   try {
     std::thread([&shared, generation, open = listener.value()] {
       accept_loop_while(open, shared.running, wifi_dispatcher(shared),
-                  [&shared, generation] { return shared.generation.load() == generation; });
+                        [&shared, generation] { return shared.generation.load() == generation; });
     }).detach();
   } catch (const std::system_error &error) {
     shared.running = false;
@@ -111,7 +118,8 @@ Json server_status(WifiShared &shared) {
 
 Dispatcher wifi_dispatcher(WifiShared &shared) {
   ApiRoutes api = [&shared](const Request &request, const ResponseWriter &write) {
-    if (!is_api_route(request)) return false;
+    if (!is_api_route(request))
+      return false;
     // Held until the response is written: requests and commands apply one at a time.
     std::scoped_lock lock(shared.mutex);
     ApiAnswer answer = answer_api(shared.runtime, request, shared.clock());
