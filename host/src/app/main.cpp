@@ -105,8 +105,10 @@ int main(int argc, char **argv) {
   }
 
   const platform::Environment environment = platform::process_environment();
-  // Lives until the process ends; the Wi-Fi commands and the server's threads share it.
-  static wifi::WifiShared wifi_shared(assets::AssetStore::builtin(), headless_settings(options));
+  // Lives until the process ends and is never destroyed: detached connection threads may still
+  // hold it while the process exits.
+  wifi::WifiShared &wifi_shared =
+      *new wifi::WifiShared(assets::AssetStore::builtin(), headless_settings(options));
   wifi_shared.runtime.state_root = options.state_dir.empty()
                                        ? platform::local_app_data_folder(environment)
                                        : platform::path_from_utf8(options.state_dir);
