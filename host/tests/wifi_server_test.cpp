@@ -191,31 +191,19 @@ TEST_F(WifiServer, RequestHandlingOnTheWire) {
             "Identifiant introuvable sur l'appareil maître.");
   // A body split over several writes is read until the announced length.
   std::string late = "POST /api/wifi/rejoindre HTTP/1.1\r\nContent-Length: 17\r\n\r\n{\"code\":";
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port());
-  inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
-  ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+  int fd = connect_loopback(port());
+  ASSERT_GE(fd, 0);
   ::send(fd, late.data(), late.size(), MSG_NOSIGNAL);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   ::send(fd, "\"111111\"}", 9, MSG_NOSIGNAL);
-  std::string joined;
-  char buffer[4096];
-  for (ssize_t got; (got = ::recv(fd, buffer, sizeof buffer, 0)) > 0;)
-    joined.append(buffer, static_cast<std::size_t>(got));
-  ::close(fd);
+  std::string joined = read_to_end(fd);
   EXPECT_TRUE(joined.starts_with("HTTP/1.1 200 OK")) << joined;
 }
 
 TEST_F(WifiServer, SilentClientIsDroppedAfterTheTimeout) {
   ASSERT_EQ(start(free_range_start())["actif"], true);
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port());
-  inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
-  ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+  int fd = connect_loopback(port());
+  ASSERT_GE(fd, 0);
   timeval guard{.tv_sec = 10, .tv_usec = 0};
   setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &guard, sizeof guard);
   auto began = steady_clock::now();

@@ -128,24 +128,36 @@ inline std::string delete_body(const std::string &operation, const std::string &
   return Json({{"op_uuid", operation}, {"type", "delete"}, {"table", table}, {"id", id}}).dump();
 }
 
-// Sends raw bytes to 127.0.0.1:port and answers everything the server writes before closing.
-inline std::string exchange(std::uint16_t port, const std::string &raw) {
+// A connected socket to 127.0.0.1:port, or -1.
+inline int connect_loopback(std::uint16_t port) {
   int fd = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(port);
   inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
-  if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
-    ::close(fd);
-    return "";
-  }
-  ::send(fd, raw.data(), raw.size(), MSG_NOSIGNAL);
+  if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0)
+    return fd;
+  ::close(fd);
+  return -1;
+}
+
+// Everything the server writes on fd until it closes; closes fd.
+inline std::string read_to_end(int fd) {
   std::string answer;
   char buffer[4096];
   for (ssize_t got; (got = ::recv(fd, buffer, sizeof buffer, 0)) > 0;)
     answer.append(buffer, static_cast<std::size_t>(got));
   ::close(fd);
   return answer;
+}
+
+// Sends raw bytes to 127.0.0.1:port and answers everything the server writes before closing.
+inline std::string exchange(std::uint16_t port, const std::string &raw) {
+  int fd = connect_loopback(port);
+  if (fd < 0)
+    return "";
+  ::send(fd, raw.data(), raw.size(), MSG_NOSIGNAL);
+  return read_to_end(fd);
 }
 
 inline std::string http_body(const std::string &response) {
