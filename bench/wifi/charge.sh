@@ -84,6 +84,10 @@ trap nettoyer EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
+# A copy: a rebuild of build/garolan during the run must not swap the program between scenarios.
+cp "$GAROLAN" "$TRAVAIL/garolan"
+GAROLAN="$TRAVAIL/garolan"
+
 # --- private nginx -----------------------------------------------------------------------------
 
 NGINX_KA_PORT="$("${OUTIL[@]}" port)"
@@ -251,7 +255,14 @@ scenario() {
   done
 }
 
-echo_err "wrk $DUREE par mesure, connexions : $CONNEXIONS"
+# wrk, nginx and garolan share these cores: anything else running (a build, tests) skews every
+# figure, so the cores' use by others is sampled before and after the runs.
+COEURS="$(nproc)"
+OCCUPATION_AVANT="$("${OUTIL[@]}" occupation)"
+echo_err "wrk $DUREE par mesure, connexions : $CONNEXIONS ; $COEURS cœurs, occupés à" \
+  "$OCCUPATION_AVANT % avant les mesures"
+[ "$OCCUPATION_AVANT" -lt 25 ] ||
+  echo_err "attention : la machine travaille déjà à autre chose, chiffres peu fiables"
 
 demarrer_garolan 1000
 connexion
@@ -269,4 +280,8 @@ scenario "snapshot 10 000" /api/wifi/snapshot "?fiches=10000" lecture.lua
 FICHES=10000 scenario "mutate (10 000)" /api/wifi/mutate "" mutation.lua
 arreter_garolan
 
+OCCUPATION_APRES="$("${OUTIL[@]}" occupation)"
 "${OUTIL[@]}" tableau "$RESULTATS"
+echo
+echo "wrk $DUREE par mesure, $COEURS cœurs ; occupés par d'autres programmes : $OCCUPATION_AVANT %" \
+  "avant, $OCCUPATION_APRES % après$([ "$OCCUPATION_APRES" -lt 25 ] || echo ' (chiffres peu fiables)')"

@@ -88,6 +88,26 @@ def field(path: str, name: str) -> str:
     return ""
 
 
+def busy_percent(seconds: float = 1.0) -> float:
+    """Share of all cores busy over `seconds`, from /proc/stat (0 when unreadable)."""
+    import time
+
+    def sample():
+        with open("/proc/stat", encoding="ascii") as f:
+            values = [int(v) for v in f.readline().split()[1:]]
+        idle = values[3] + (values[4] if len(values) > 4 else 0)
+        return idle, sum(values)
+
+    try:
+        idle0, total0 = sample()
+        time.sleep(seconds)
+        idle1, total1 = sample()
+    except (OSError, ValueError, IndexError):
+        return 0.0
+    total = total1 - total0
+    return 0.0 if total <= 0 else 100.0 * (1 - (idle1 - idle0) / total)
+
+
 def fmt_rate(value):
     return "-" if value is None else f"{value:,.0f}".replace(",", " ")
 
@@ -199,11 +219,13 @@ def main(argv):
         print(free_port())
     elif command == "champ" and len(argv) == 4:
         print(field(argv[2], argv[3]))
+    elif command == "occupation":
+        print(f"{busy_percent():.0f}")
     elif command == "tableau" and len(argv) == 3:
         table(argv[2])
     else:
         sys.stderr.write("usage: outil.py instantane N FICHIER | pin | port | champ FICHIER NOM"
-                         " | tableau RESULTATS\n")
+                         " | occupation | tableau RESULTATS\n")
         return 2
     return 0
 
