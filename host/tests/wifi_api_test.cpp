@@ -256,6 +256,26 @@ TEST_F(Api, SnapshotCarriesTheSharedData) {
   EXPECT_EQ(snapshot.body["tables"], garage_snapshot()["tables"]);
   EXPECT_EQ(snapshot.body["tombstones"], garage_snapshot()["tombstones"]);
   EXPECT_EQ(snapshot.body["structure"], garage_snapshot()["structure"]);
+
+  // Cached texts follow every change: a mutation, then a publication.
+  const std::string gil = login(state, now, "gil", pin_gil, pass_gil);
+  ASSERT_EQ(post("/api/wifi/mutate", upsert_body("u1", "or-7", std::nullopt, false, "caisse"), gil)
+                .status,
+            200);
+  ASSERT_EQ(post("/api/wifi/mutate", delete_body("d1", "or-1"), gil).status, 200);
+  Answer changed = get("/api/wifi/snapshot", token);
+  EXPECT_EQ(changed.body["tables"]["caisse"][0]["id"], "or-7");
+  EXPECT_TRUE(changed.body["tables"]["ordres_reparation"].empty());
+  EXPECT_EQ(changed.body["tombstones"].size(), 2u);
+  EXPECT_EQ(changed.body["tables"], state.tables.all());
+  Json next = garage_snapshot();
+  next["tables"]["caisse"] = Json::array({{{"id", "k-1"}}});
+  next["tombstones"] = Json::array();
+  publish_snapshot(state, next);
+  Answer republished = get("/api/wifi/snapshot", token);
+  EXPECT_EQ(republished.body["tables"]["caisse"].size(), 2u) << "k-1 and the pending or-7";
+  EXPECT_TRUE(republished.body["tables"]["ordres_reparation"].empty()) << "pending delete laid";
+  EXPECT_TRUE(republished.body["tombstones"].empty());
 }
 
 TEST_F(Api, UpsertVersionRules) {
@@ -383,13 +403,13 @@ TEST_F(Api, DeletesWriteTombstonesEvenForMissingRecords) {
   EXPECT_EQ(missing.status, 200);
   EXPECT_EQ(missing.body["revision"], 4);
   EXPECT_EQ(state.tables.find("inconnue"), nullptr) << "a missing table is not created";
-  ASSERT_EQ(state.tombstones.size(), 3u);
-  EXPECT_EQ(state.tombstones[2], Json::parse(R"({"table":"inconnue","id":"zz",
+  ASSERT_EQ(state.tombstones.value().size(), 3u);
+  EXPECT_EQ(state.tombstones.value()[2], Json::parse(R"({"table":"inconnue","id":"zz",
       "deleted_at":"2026-12-11T14:40:00.000Z","deleted_by":"gil"})"));
 
   // An upsert brings the record back and drops its tombstone.
   ASSERT_EQ(post("/api/wifi/mutate", upsert_body("u1", "or-1"), gil).status, 200);
-  EXPECT_EQ(state.tombstones.size(), 2u);
+  EXPECT_EQ(state.tombstones.value().size(), 2u);
   Json taken = take_mutations(state, now);
   ASSERT_EQ(taken["mutations"].size(), 3u);
   EXPECT_EQ(taken["mutations"][0], Json::parse(R"({"op_uuid":"d1","type":"delete",
@@ -439,7 +459,7 @@ TEST_F(Api, PublishKeepsFieldsOfMissingOrMistypedKeys) {
   EXPECT_EQ(state.structure["nomOrganisme"], "Garage du Centre");
   EXPECT_EQ(state.accounts.size(), 5u);
   EXPECT_EQ(state.tables.all(), garage_snapshot()["tables"]);
-  EXPECT_EQ(state.tombstones.size(), 1u);
+  EXPECT_EQ(state.tombstones.value().size(), 1u);
   publish_snapshot(state, Json::array());
   EXPECT_EQ(state.revision, revision + 2);
 }
@@ -453,6 +473,7 @@ TEST_F(Api, StateFileKeepsLiveSessionsOperationsAndRevision) {
   const std::string revoked = login(state, now, "gil", pin_gil, pass_gil);
   post("/api/wifi/logout", "", revoked);
   post("/api/wifi/mutate", upsert_body("op-1", "or-5"), live);
+  flush_state_file(state);
   const std::filesystem::path file = root / "TALVIK" / "com.talvik.garolan" / "wifi_state.json";
   ASSERT_TRUE(std::filesystem::exists(file));
   Json saved = Json::parse(test_files::read_file(file));

@@ -90,7 +90,7 @@ inline Answer call(WifiRuntime &state, std::int64_t now, const std::string &meth
   request.body = body;
   request.content_length = body.size();
   ApiAnswer answer = answer_api(state, request, now);
-  return Answer{answer.status, Json::parse(answer.json)};
+  return Answer{answer.status, Json::parse(answer.whole())};
 }
 
 inline std::string login_body(const std::string &identifier, const std::string &pin,

@@ -86,10 +86,15 @@ describe('Wi-Fi server: UI and API for collaborators', { timeout: 60_000 }, () =
     const conflit = await poster('api/wifi/mutate', { ...modification, op_uuid: 'op-e2e-2', base_version: 1 }, token);
     assert.equal(conflit.status, 409);
 
-    const etat = JSON.parse(await readFile(join(serveur.dossierEtat, 'TALVIK', 'com.talvik.garolan', 'wifi_state.json'), 'utf8')) as {
-      sessions: { device_label: string }[];
-      applied_op_uuids: string[];
-    };
+    // The state file is written in the background, right after the answer.
+    const fichierEtat = join(serveur.dossierEtat, 'TALVIK', 'com.talvik.garolan', 'wifi_state.json');
+    type Etat = { sessions: { device_label: string }[]; applied_op_uuids: string[] };
+    let etat: Etat | undefined;
+    for (let essai = 0; essai < 50 && etat?.applied_op_uuids.length !== 1; essai++) {
+      etat = JSON.parse(await readFile(fichierEtat, 'utf8').catch(() => '{"sessions":[],"applied_op_uuids":[]}')) as Etat;
+      if (etat.applied_op_uuids.length !== 1) await new Promise((r) => setTimeout(r, 50));
+    }
+    assert.ok(etat);
     assert.equal(etat.sessions[0]?.device_label, 'Téléphone atelier');
     assert.deepEqual(etat.applied_op_uuids, ['op-e2e-1']);
   });

@@ -37,6 +37,12 @@ sigset_t block_stop_signals() {
   return stop_signals;
 }
 
+// The last save of the Wi-Fi state reaches the disk before the process ends.
+void finish_state_file(wifi::WifiShared &shared) {
+  std::scoped_lock lock(shared.mutex);
+  wifi::flush_state_file(shared.runtime);
+}
+
 // Headless Wi-Fi server for tests and load benchmarks: the real server and API on the loopback
 // address, started from a snapshot file as the main device would start it. Prints the status
 // object, then serves until SIGINT or SIGTERM.
@@ -57,6 +63,7 @@ int run_headless_wifi(const Options &options, wifi::WifiShared &shared) {
   int received = 0;
   sigwait(&stop_signals, &received);
   wifi::stop_server(shared);
+  finish_state_file(shared);
   return 0;
 }
 
@@ -132,6 +139,7 @@ int main(int argc, char **argv) {
       window_options.data_dir = override_dir;
   }
   Status ran = window::run(window_options, commands, assets::AssetStore::builtin());
+  finish_state_file(wifi_shared);
   if (!ran)
     return start_failed(ran.error());
   return 0;

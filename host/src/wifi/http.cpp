@@ -210,9 +210,16 @@ std::string response_head(const Response &response) {
   std::string head = "HTTP/1.1 " + std::to_string(response.status) + " ";
   head += reason_phrase(response.status);
   head += "\r\nContent-Type: " + response.content_type;
-  head += "\r\nContent-Length: " + std::to_string(response.body.size());
+  head += "\r\nContent-Length: " + std::to_string(response.body_size());
   head += "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n";
   return head;
+}
+
+std::size_t Response::body_size() const {
+  std::size_t size = body.size();
+  for (const auto &part : tail)
+    size += part->size();
+  return size;
 }
 
 Response text_response(int status, std::string body) {

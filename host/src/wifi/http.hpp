@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace garolan::wifi {
 
@@ -21,6 +23,10 @@ struct Response {
   int status = 200;
   std::string content_type = "text/plain";
   std::string body;
+  // Shared texts sent after `body` as part of it: large cached JSON goes out without a copy.
+  std::vector<std::shared_ptr<const std::string>> tail = {};
+
+  std::size_t body_size() const;
 };
 
 // Position just past the CR LF CR LF that ends the head, if the buffer holds it.

@@ -199,14 +199,15 @@ ApiAnswer snapshot(WifiRuntime &state, const Request &request, std::int64_t now)
   if (auto *refusal = std::get_if<std::string>(&checked))
     return refuse(401, *refusal);
   const Json &account = std::get<CheckedSession>(checked).account;
-  // Built from texts: the tables' text is cached between changes.
-  std::string text = "{\"ok\":true,\"revision\":" + std::to_string(state.revision);
-  text += ",\"structure\":" + to_json_text(state.structure);
-  text += ",\"compte\":" + to_json_text(public_account(account));
-  text += ",\"tables\":" + state.tables.text();
-  text += ",\"tombstones\":" + to_json_text(state.tombstones);
-  text += '}';
-  return ApiAnswer{200, std::move(text)};
+  // The tables and tombstones go out as their cached texts, shared and not copied.
+  std::string head = "{\"ok\":true,\"revision\":" + std::to_string(state.revision);
+  head += ",\"structure\":" + to_json_text(state.structure);
+  head += ",\"compte\":" + to_json_text(public_account(account));
+  head += ",\"tables\":";
+  static const auto tombstones_key = std::make_shared<const std::string>(",\"tombstones\":");
+  static const auto close = std::make_shared<const std::string>("}");
+  return ApiAnswer{
+      200, std::move(head), {state.tables.text(), tombstones_key, state.tombstones.text(), close}};
 }
 
 ApiAnswer accepted(WifiRuntime &state, Json pending, Json body) {
@@ -230,7 +231,7 @@ ApiAnswer remove(WifiRuntime &state, const Json &mutation, const std::string &ta
   tombstone["id"] = id;
   tombstone["deleted_at"] = iso_time(now);
   tombstone["deleted_by"] = user;
-  state.tombstones.push_back(std::move(tombstone));
+  state.tombstones.for_change().push_back(std::move(tombstone));
   state.applied_operations.push_back(operation);
 
   Json pending = Json::object();
@@ -390,6 +391,13 @@ const Route *find_route(const Request &request) {
 } // namespace
 
 bool is_api_route(const Request &request) { return find_route(request) != nullptr; }
+
+std::string ApiAnswer::whole() const {
+  std::string text = json;
+  for (const auto &part : tail)
+    text += *part;
+  return text;
+}
 
 ApiAnswer answer_api(WifiRuntime &state, const Request &request, std::int64_t now) {
   const Route *route = find_route(request);

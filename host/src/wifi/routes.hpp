@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "wifi/http.hpp"
 #include "wifi/runtime.hpp"
@@ -15,6 +17,10 @@ namespace garolan::wifi {
 struct ApiAnswer {
   int status = 200;
   std::string json;
+  // Cached texts that continue `json` (the snapshot's tables and tombstones).
+  std::vector<std::shared_ptr<const std::string>> tail = {};
+
+  std::string whole() const;
 };
 
 // Exact match on the upper-cased method and the decoded, case-sensitive path.

@@ -1,6 +1,7 @@
 // Publication, state file, sessions and the take of pending mutations. The caller holds the lock.
 #include "wifi/runtime.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -88,14 +89,19 @@ void remove_records(Json &records, std::string_view id) {
   records = std::move(kept);
 }
 
-void remove_tombstones(Json &tombstones, std::string_view table, std::string_view id) {
+void remove_tombstones(CachedJson &tombstones, std::string_view table, std::string_view id) {
+  auto matches = [&](const Json &tombstone) {
+    return text_field(tombstone, "table") == table && text_field(tombstone, "id") == id;
+  };
+  const Json &current = tombstones.value();
+  if (std::none_of(current.begin(), current.end(), matches))
+    return;
   Json kept = Json::array();
-  for (Json &tombstone : tombstones) {
-    if (text_field(tombstone, "table") == table && text_field(tombstone, "id") == id)
-      continue;
-    kept.push_back(std::move(tombstone));
+  for (Json &tombstone : tombstones.for_change()) {
+    if (!matches(tombstone))
+      kept.push_back(std::move(tombstone));
   }
-  tombstones = std::move(kept);
+  tombstones.for_change() = std::move(kept);
 }
 
 void publish_snapshot(WifiRuntime &state, Json snapshot) {
@@ -130,7 +136,7 @@ void publish_snapshot(WifiRuntime &state, Json snapshot) {
   }
   if (auto tombstones = snapshot.find("tombstones");
       tombstones != snapshot.end() && tombstones->is_array())
-    state.tombstones = std::move(*tombstones);
+    state.tombstones.for_change() = std::move(*tombstones);
   ++state.revision;
 }
 
@@ -177,7 +183,7 @@ void load_state_file(WifiRuntime &state, std::int64_t now) {
     state.revision = std::max(state.revision, static_cast<std::uint64_t>(*revision));
 }
 
-void save_state_file(const WifiRuntime &state) {
+void save_state_file(WifiRuntime &state) {
   auto file = state_file_path(state);
   if (!file)
     return;
@@ -185,10 +191,10 @@ void save_state_file(const WifiRuntime &state) {
   saved["sessions"] = state.sessions;
   saved["applied_op_uuids"] = state.applied_operations;
   saved["revision"] = state.revision;
-  std::error_code ignored;
-  std::filesystem::create_directories(file->parent_path(), ignored);
-  (void)platform::write_file_safely(*file, to_indented_json_text(saved));
+  state.state_writer.save(*file, to_indented_json_text(saved));
 }
+
+void flush_state_file(WifiRuntime &state) { state.state_writer.flush(); }
 
 bool session_is_active(const Json &session, std::int64_t now) {
   if (true_field(session, "revoquee"))

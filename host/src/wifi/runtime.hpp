@@ -13,6 +13,7 @@
 
 #include "wifi/json.hpp"
 #include "wifi/limits.hpp"
+#include "wifi/state_writer.hpp"
 #include "wifi/tables.hpp"
 #include "wifi/token.hpp"
 
@@ -24,7 +25,7 @@ struct WifiRuntime {
   std::string package_id = "com.talvik.app";
   std::vector<Json> accounts;
   std::vector<Json> invitations;
-  Json tombstones = Json::array();
+  CachedJson tombstones{Json::array()};
   std::vector<Json> sessions;
   std::vector<Json> pending;
   std::vector<std::string> applied_operations;
@@ -39,6 +40,7 @@ struct WifiRuntime {
   // Folder standing for the local application data folder; the state file lives under it in
   // TALVIK/<package folder>/. No folder: no state file at all.
   std::optional<std::filesystem::path> state_root;
+  StateFileWriter state_writer;
   TokenMaker tokens;
 };
 
@@ -49,8 +51,11 @@ void publish_snapshot(WifiRuntime &state, Json snapshot);
 std::optional<std::filesystem::path> state_file_path(const WifiRuntime &state);
 // Reads the state file when it holds an object: live sessions, applied operations, revision.
 void load_state_file(WifiRuntime &state, std::int64_t now);
-// Writes sessions, applied operations and revision; failures are silent (the state stays).
-void save_state_file(const WifiRuntime &state);
+// Hands sessions, applied operations and revision to the state file writer; failures are
+// silent (the state stays in memory).
+void save_state_file(WifiRuntime &state);
+// Waits until the last save is on disk.
+void flush_state_file(WifiRuntime &state);
 
 bool session_is_active(const Json &session, std::int64_t now);
 Json active_sessions(const WifiRuntime &state, std::int64_t now);
@@ -78,6 +83,7 @@ namespace garolan::wifi {
 // text equal to `id` match.
 std::optional<std::size_t> record_index(const Json &records, std::string_view id);
 void remove_records(Json &records, std::string_view id);
-void remove_tombstones(Json &tombstones, std::string_view table, std::string_view id);
+// Drops the tombstones of one record; touches (and so re-serialises) nothing when there is none.
+void remove_tombstones(CachedJson &tombstones, std::string_view table, std::string_view id);
 
 } // namespace garolan::wifi

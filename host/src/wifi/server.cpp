@@ -4,15 +4,18 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "wifi/limits.hpp"
 
@@ -34,6 +37,36 @@ void write_all(int fd, std::string_view bytes) {
     if (sent <= 0)
       return; // write errors are ignored: the connection closes anyway
     bytes.remove_prefix(static_cast<std::size_t>(sent));
+  }
+}
+
+// The body and its shared tail in one gathered write, resumed after partial sends.
+void write_body(int fd, const Response &response) {
+  std::vector<iovec> pieces;
+  pieces.push_back({const_cast<char *>(response.body.data()), response.body.size()});
+  for (const auto &part : response.tail)
+    pieces.push_back({const_cast<char *>(part->data()), part->size()});
+  std::size_t first = 0;
+  while (first < pieces.size()) {
+    if (pieces[first].iov_len == 0) {
+      ++first;
+      continue;
+    }
+    msghdr message{};
+    message.msg_iov = pieces.data() + first;
+    message.msg_iovlen = std::min<std::size_t>(pieces.size() - first, IOV_MAX);
+    ssize_t sent = ::sendmsg(fd, &message, MSG_NOSIGNAL);
+    if (sent <= 0)
+      return; // write errors are ignored: the connection closes anyway
+    auto left = static_cast<std::size_t>(sent);
+    while (left > 0 && first < pieces.size()) {
+      std::size_t taken = std::min(left, pieces[first].iov_len);
+      pieces[first].iov_base = static_cast<char *>(pieces[first].iov_base) + taken;
+      pieces[first].iov_len -= taken;
+      left -= taken;
+      if (pieces[first].iov_len == 0)
+        ++first;
+    }
   }
 }
 
@@ -166,7 +199,7 @@ void handle_connection(int fd, const Dispatcher &dispatcher) {
     read_body(fd, *request, std::string_view(*buffer).substr(head_size));
     dispatcher(*request, [fd](const Response &response) {
       write_all(fd, response_head(response));
-      write_all(fd, response.body);
+      write_body(fd, response);
     });
   }
   ::shutdown(fd, SHUT_RDWR);

@@ -123,7 +123,8 @@ Dispatcher wifi_dispatcher(WifiShared &shared) {
     // Held until the response is written: requests and commands apply one at a time.
     std::scoped_lock lock(shared.mutex);
     ApiAnswer answer = answer_api(shared.runtime, request, shared.clock());
-    write(Response{answer.status, "application/json; charset=utf-8", std::move(answer.json)});
+    write(Response{answer.status, "application/json; charset=utf-8", std::move(answer.json),
+                   std::move(answer.tail)});
     return true;
   };
   return make_dispatcher(shared.assets, StaticOptions{}, std::move(api));
