@@ -387,7 +387,7 @@ TEST_F(Api, RolesAndMalformedMutationsAreRefusedWithoutChange) {
   EXPECT_EQ(state.tables.all(), tables_before);
   EXPECT_EQ(state.revision, revision);
   EXPECT_TRUE(state.pending.empty());
-  EXPECT_TRUE(state.applied_operations.empty());
+  EXPECT_TRUE(state.applied_operations.list().empty());
   EXPECT_EQ(post("/api/wifi/mutate", upsert_body("ok", "or-1"), ali).status, 200)
       << "an operator may upsert";
 }
@@ -416,15 +416,42 @@ TEST_F(Api, DeletesWriteTombstonesEvenForMissingRecords) {
       "table":"ordres_reparation","id":"or-1","utilisateur":"gil"})"));
 }
 
+TEST_F(Api, RecordsAreFoundByIdAcrossChanges) {
+  const std::string gil = login(state, now, "gil", pin_gil, pass_gil);
+  Json twice = garage_snapshot();
+  twice["tables"]["caisse"] = Json::parse(R"([{"id":"k","n":1},{"id":"x"},{"id":"k","n":2}])");
+  publish_snapshot(state, twice);
+  ASSERT_EQ(
+      post("/api/wifi/mutate", upsert_body("u1", "k", std::nullopt, false, "caisse"), gil).status,
+      200);
+  const Json *cash = state.tables.find("caisse");
+  EXPECT_EQ((*cash)[0]["numero_fiche"], "OR-u1") << "the first record of an id is replaced";
+  EXPECT_EQ((*cash)[2]["n"], 2);
+  ASSERT_EQ(post("/api/wifi/mutate", delete_body("d1", "k", "caisse"), gil).status, 200);
+  EXPECT_EQ(*state.tables.find("caisse"), Json::parse(R"([{"id":"x"}])")) << "both removed";
+  ASSERT_EQ(
+      post("/api/wifi/mutate", upsert_body("u2", "y", std::nullopt, false, "caisse"), gil).status,
+      200);
+  ASSERT_EQ(
+      post("/api/wifi/mutate", upsert_body("u3", "x", std::nullopt, false, "caisse"), gil).status,
+      200);
+  cash = state.tables.find("caisse");
+  ASSERT_EQ(cash->size(), 2u);
+  EXPECT_EQ((*cash)[0]["version_enregistrement"], 2) << "positions found again after a delete";
+  EXPECT_EQ((*cash)[1]["id"], "y");
+}
+
 TEST_F(Api, AppliedOperationsAreCutAfterUpsertsOnly) {
   const std::string gil = login(state, now, "gil", pin_gil, pass_gil);
   for (int i = 0; i < 1005; ++i)
     post("/api/wifi/mutate", delete_body("d" + std::to_string(i), "x"), gil);
-  EXPECT_EQ(state.applied_operations.size(), 1005u);
+  EXPECT_EQ(state.applied_operations.list().size(), 1005u);
   post("/api/wifi/mutate", upsert_body("u", "or-1"), gil);
-  ASSERT_EQ(state.applied_operations.size(), 1000u);
-  EXPECT_EQ(state.applied_operations.front(), "d6");
-  EXPECT_EQ(state.applied_operations.back(), "u");
+  ASSERT_EQ(state.applied_operations.list().size(), 1000u);
+  EXPECT_EQ(state.applied_operations.list().front(), "d6");
+  EXPECT_FALSE(state.applied_operations.contains("d5"));
+  EXPECT_TRUE(state.applied_operations.contains("d6"));
+  EXPECT_EQ(state.applied_operations.list().back(), "u");
 }
 
 TEST_F(Api, MutationBetweenTakeAndPublishIsNeitherLostNorDoubled) {
@@ -489,7 +516,7 @@ TEST_F(Api, StateFileKeepsLiveSessionsOperationsAndRevision) {
   load_state_file(next, now + 1000);
   ASSERT_EQ(next.sessions.size(), 1u);
   EXPECT_EQ(next.sessions[0]["token"], live);
-  EXPECT_EQ(next.applied_operations, std::vector<std::string>{"op-1"});
+  EXPECT_EQ(next.applied_operations.list(), std::deque<std::string>{"op-1"});
   EXPECT_EQ(next.revision, 3u);
   EXPECT_EQ(call(next, now + 1000, "GET", "/api/wifi/snapshot", "", live).status, 200);
 

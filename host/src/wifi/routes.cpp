@@ -223,8 +223,7 @@ ApiAnswer remove(WifiRuntime &state, const Json &mutation, const std::string &ta
   const std::string id = text_or(mutation, "id", "");
   if (id.empty())
     return refuse(400, "Identifiant à supprimer manquant.");
-  if (const Json *records = state.tables.find(table); records != nullptr && records->is_array())
-    remove_records(state.tables.for_change(table), id);
+  state.tables.remove(table, id);
   remove_tombstones(state.tombstones, table, id);
   Json tombstone = Json::object();
   tombstone["table"] = table;
@@ -232,7 +231,7 @@ ApiAnswer remove(WifiRuntime &state, const Json &mutation, const std::string &ta
   tombstone["deleted_at"] = iso_time(now);
   tombstone["deleted_by"] = user;
   state.tombstones.for_change().push_back(std::move(tombstone));
-  state.applied_operations.push_back(operation);
+  state.applied_operations.add(operation);
 
   Json pending = Json::object();
   pending["op_uuid"] = operation;
@@ -258,14 +257,11 @@ ApiAnswer upsert(WifiRuntime &state, const Json &mutation, const std::string &ta
   const bool has_base = base >= 0;
   const bool force = true_field(mutation, "force");
 
-  const Json *current_records = state.tables.find(table);
-  std::optional<std::size_t> at;
-  if (current_records != nullptr)
-    at = record_index(*current_records, id);
+  const Json *existing = state.tables.record(table, id);
   std::int64_t version = 1;
   std::string created = iso_time(now);
-  if (at) {
-    const Json &stored = (*current_records)[*at];
+  if (existing != nullptr) {
+    const Json &stored = *existing;
     auto stored_version = whole_field(stored, "version_enregistrement");
     const std::int64_t current = stored_version && *stored_version >= 0 ? *stored_version : 1;
     if (has_base && !force && base < current) {
@@ -287,20 +283,11 @@ ApiAnswer upsert(WifiRuntime &state, const Json &mutation, const std::string &ta
   record["cree_le"] = created;
   record["modifie_le"] = iso_time(now);
   record["est_formation"] = false;
-  Json &records = state.tables.for_change(table);
-  if (at)
-    records[*at] = record;
-  else
-    records.push_back(record);
+  state.tables.put(table, record);
 
   remove_tombstones(state.tombstones, table, id);
-  state.applied_operations.push_back(operation);
-  if (state.applied_operations.size() > limits::applied_operations_kept) {
-    auto excess = static_cast<std::ptrdiff_t>(state.applied_operations.size() -
-                                              limits::applied_operations_kept);
-    state.applied_operations.erase(state.applied_operations.begin(),
-                                   state.applied_operations.begin() + excess);
-  }
+  state.applied_operations.add(operation);
+  state.applied_operations.cut_to(limits::applied_operations_kept);
 
   Json pending = Json::object();
   pending["op_uuid"] = operation;
@@ -332,7 +319,7 @@ ApiAnswer mutate(WifiRuntime &state, const Request &request, std::int64_t now) {
     return refuse(403, "Rôle Opérateur : suppression réservée au Gestionnaire ou au Propriétaire.");
   if (table.empty() || operation.empty())
     return refuse(400, "Paramètres de mutation incomplets (table/op_uuid).");
-  if (std::ranges::find(state.applied_operations, operation) != state.applied_operations.end()) {
+  if (state.applied_operations.contains(operation)) {
     Json body = Json::object();
     body["ok"] = true;
     body["idempotent"] = true;

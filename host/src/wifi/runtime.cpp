@@ -176,7 +176,7 @@ void load_state_file(WifiRuntime &state, std::int64_t now) {
     state.applied_operations.clear();
     for (const Json &operation : *applied) {
       if (operation.is_string())
-        state.applied_operations.push_back(operation.get<std::string>());
+        state.applied_operations.add(operation.get<std::string>());
     }
   }
   if (auto revision = whole_field(saved, "revision"); revision && *revision > 0)
@@ -189,7 +189,7 @@ void save_state_file(WifiRuntime &state) {
     return;
   Json saved = Json::object();
   saved["sessions"] = state.sessions;
-  saved["applied_op_uuids"] = state.applied_operations;
+  saved["applied_op_uuids"] = state.applied_operations.list();
   saved["revision"] = state.revision;
   state.state_writer.save(*file, to_indented_json_text(saved));
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "wifi/applied_operations.hpp"
 #include "wifi/json.hpp"
 #include "wifi/limits.hpp"
 #include "wifi/state_writer.hpp"
@@ -28,7 +29,7 @@ struct WifiRuntime {
   CachedJson tombstones{Json::array()};
   std::vector<Json> sessions;
   std::vector<Json> pending;
-  std::vector<std::string> applied_operations;
+  AppliedOperations applied_operations;
   std::string ip = "127.0.0.1";
   std::uint16_t port = limits::default_port;
   Json structure = nullptr;

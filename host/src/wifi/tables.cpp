@@ -1,12 +1,15 @@
 // Tables and their cached texts; the cache is only ever dropped, never patched.
 #include "wifi/tables.hpp"
 
+#include "wifi/runtime.hpp"
+
 namespace garolan::wifi {
 
 void SharedTables::replace(Json tables) {
   m_tables = tables.is_object() ? std::move(tables) : Json::object();
   m_texts.clear();
   m_whole.reset();
+  m_index.clear();
 }
 
 const Json *SharedTables::find(std::string_view name) const {
@@ -22,6 +25,48 @@ Json &SharedTables::for_change(std::string_view name) {
   if (found != m_tables.end())
     return *found;
   return m_tables[std::string(name)] = Json::array();
+}
+
+std::unordered_map<std::string, std::size_t> &SharedTables::index_of(std::string_view table) const {
+  auto found = m_index.find(table);
+  if (found != m_index.end())
+    return found->second;
+  std::unordered_map<std::string, std::size_t> positions;
+  if (const Json *records = find(table); records != nullptr && records->is_array()) {
+    for (std::size_t i = 0; i < records->size(); ++i) {
+      if (auto id = text_field((*records)[i], "id"))
+        positions.try_emplace(std::move(*id), i); // the first record of an id wins
+    }
+  }
+  return m_index.emplace(std::string(table), std::move(positions)).first->second;
+}
+
+const Json *SharedTables::record(std::string_view table, std::string_view id) const {
+  const auto &positions = index_of(table);
+  auto found = positions.find(std::string(id));
+  return found == positions.end() ? nullptr : &(*find(table))[found->second];
+}
+
+void SharedTables::put(std::string_view table, Json record) {
+  const std::string id = text_or(record, "id", "");
+  auto &positions = index_of(table);
+  auto found = positions.find(id);
+  Json &records = for_change(table);
+  if (found != positions.end()) {
+    records[found->second] = std::move(record);
+    return;
+  }
+  records.push_back(std::move(record));
+  positions.emplace(id, records.size() - 1);
+}
+
+void SharedTables::remove(std::string_view table, std::string_view id) {
+  const Json *records = find(table);
+  if (records == nullptr || !records->is_array())
+    return;
+  remove_records(for_change(table), id);
+  if (auto index = m_index.find(table); index != m_index.end())
+    m_index.erase(index);
 }
 
 std::shared_ptr<const std::string> SharedTables::text() const {

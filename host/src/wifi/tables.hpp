@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "wifi/json.hpp"
 
@@ -20,8 +21,13 @@ public:
   const Json &all() const { return m_tables; }
   // The table's value, or null when it does not exist.
   const Json *find(std::string_view name) const;
-  // The table for a change; created as an empty array when missing. Its cached text is dropped.
-  Json &for_change(std::string_view name);
+  // The record of that table with that id (the first one), found through a per-table index.
+  const Json *record(std::string_view table, std::string_view id) const;
+  // Replaces the record with the same id in place, or appends it; a missing table is created.
+  // Only for tables that are arrays or missing.
+  void put(std::string_view table, Json record);
+  // Removes every record with that id when the table is an array.
+  void remove(std::string_view table, std::string_view id);
   // The compact JSON text of the whole object, equal to to_json_text(all()). Shared, so that a
   // response can send it without copying megabytes for each phone.
   std::shared_ptr<const std::string> text() const;
@@ -30,6 +36,12 @@ private:
   Json m_tables = Json::object();
   mutable std::map<std::string, std::string, std::less<>> m_texts;
   mutable std::shared_ptr<const std::string> m_whole;
+  // id → position, built on the first lookup in a table and dropped when positions move.
+  mutable std::map<std::string, std::unordered_map<std::string, std::size_t>, std::less<>> m_index;
+
+  // The table for a change; created as an empty array when missing. Its cached texts are dropped.
+  Json &for_change(std::string_view name);
+  std::unordered_map<std::string, std::size_t> &index_of(std::string_view table) const;
 };
 
 // A JSON value with its compact text kept until the next change (the tombstones).
