@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <map>
 #include <mutex>
+#include <net/if.h>
+#include <sched.h>
+#include <sys/ioctl.h>
 #include <thread>
 
 #include "commands/wifi_commands.hpp"
@@ -353,6 +357,54 @@ TEST(LanAddress, OnlyRoutableIpv4AddressesAreTaken) {
   // A probe that only finds the loopback interface falls back to it; no target at all too.
   EXPECT_EQ(probe_lan_address({{"127.0.0.1", 80}}), "127.0.0.1");
   EXPECT_EQ(probe_lan_address({}), "127.0.0.1");
+}
+
+// Sets an IPv4 address or mask on an interface of the calling thread's network namespace.
+bool set_interface_address(int fd, const char *name, unsigned long request, const char *dotted) {
+  ifreq change{};
+  std::strncpy(change.ifr_name, name, IFNAMSIZ - 1);
+  auto *address = reinterpret_cast<sockaddr_in *>(&change.ifr_addr);
+  address->sin_family = AF_INET;
+  inet_pton(AF_INET, dotted, &address->sin_addr);
+  return ::ioctl(fd, request, &change) == 0;
+}
+
+bool bring_up(int fd, const char *name) {
+  ifreq change{};
+  std::strncpy(change.ifr_name, name, IFNAMSIZ - 1);
+  if (::ioctl(fd, SIOCGIFFLAGS, &change) != 0)
+    return false;
+  change.ifr_flags |= IFF_UP;
+  return ::ioctl(fd, SIOCSIFFLAGS, &change) == 0;
+}
+
+// The real probe with its real targets, run on a thread moved into a network namespace of its own:
+// first with no network at all, then with only a phone hotspot's address (192.168.43.x). The UDP
+// "connects" send nothing, and the namespace reaches nowhere anyway.
+TEST(LanAddress, NoNetworkThenAMobileHotspot) {
+  std::string without_network;
+  std::string on_hotspot;
+  bool isolated = false;
+  std::thread probe([&] {
+    if (::unshare(CLONE_NEWNET) != 0)
+      return;
+    isolated = true;
+    const std::vector<limits::ProbeTarget> targets(limits::lan_probe_targets.begin(),
+                                                   limits::lan_probe_targets.end());
+    without_network = probe_lan_address(targets);
+    int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    bool configured = bring_up(fd, "lo") &&
+                      set_interface_address(fd, "lo:1", SIOCSIFADDR, "192.168.43.7") &&
+                      set_interface_address(fd, "lo:1", SIOCSIFNETMASK, "255.255.255.0");
+    ::close(fd);
+    if (configured)
+      on_hotspot = probe_lan_address(targets);
+  });
+  probe.join();
+  if (!isolated)
+    GTEST_SKIP() << "no network namespace here (needs root)";
+  EXPECT_EQ(without_network, "127.0.0.1");
+  EXPECT_EQ(on_hotspot, "192.168.43.7");
 }
 
 } // namespace
