@@ -10,6 +10,7 @@
 #include "app/result.hpp"
 #include "assets/asset_store.hpp"
 #include "wifi/http.hpp"
+#include "wifi/sockets.hpp"
 #include "wifi/static_files.hpp"
 
 namespace garolan::wifi {
@@ -19,15 +20,15 @@ using ResponseWriter = std::function<void(const Response &)>;
 using Dispatcher = std::function<void(const Request &, const ResponseWriter &)>;
 
 struct Listener {
-  int fd = -1;
+  net::Handle fd = net::no_handle;
   std::uint16_t port = 0;
 };
 
 // Binds and listens on an IPv4 address; port 0 lets the system choose. The error is the
 // system's text.
-Result<int> bind_and_listen(const std::string &address, std::uint16_t port);
+Result<net::Handle> bind_and_listen(const std::string &address, std::uint16_t port);
 // Reads back the bound port and makes the socket non-blocking; closes it on failure.
-Result<Listener> finish_listener(int fd);
+Result<Listener> finish_listener(net::Handle socket);
 // Both steps at once (browser mode).
 Result<Listener> open_listener(const std::string &address, std::uint16_t port);
 void close_listener(Listener &listener);
@@ -40,7 +41,7 @@ void accept_loop_while(Listener listener, const std::atomic<bool> &running, Disp
 void accept_loop(Listener listener, const std::atomic<bool> &running, Dispatcher dispatcher);
 
 // Reads one request from a connected socket, dispatches it and closes the socket.
-void handle_connection(int fd, const Dispatcher &dispatcher);
+void handle_connection(net::Handle socket, const Dispatcher &dispatcher);
 
 // OPTIONS, then `api` (when it takes the request), then GET/HEAD static files, else 405.
 // `api` answers false when the request is not one of its routes.

@@ -1,16 +1,12 @@
 // Start, stop and status of the Wi-Fi server; the LAN address probe.
 #include "wifi/wifi_server.hpp"
 
-#include <arpa/inet.h>
 #include <chrono>
-#include <cstring>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <system_error>
 #include <thread>
-#include <unistd.h>
 
 #include "wifi/routes.hpp"
+#include "wifi/sockets.hpp"
 
 namespace garolan::wifi {
 namespace {
@@ -19,11 +15,11 @@ namespace {
 Result<Listener> open_wifi_listener(const std::string &address, std::uint16_t port) {
   PortRange range = port_range(port);
   for (std::uint32_t candidate = range.start; candidate < range.end; ++candidate) {
-    Result<int> bound = bind_and_listen(address, static_cast<std::uint16_t>(candidate));
+    Result<net::Handle> bound = bind_and_listen(address, static_cast<std::uint16_t>(candidate));
     if (bound)
       return finish_listener(bound.value());
   }
-  Result<int> any = bind_and_listen(address, 0);
+  Result<net::Handle> any = bind_and_listen(address, 0);
   if (!any)
     return failure("Impossible d'ouvrir le port Wi-Fi local : " + any.error());
   return finish_listener(any.value());
@@ -43,36 +39,27 @@ PortRange port_range(std::uint16_t port) {
 }
 
 bool usable_lan_address(std::string_view dotted) {
-  in_addr parsed{};
-  const std::string text(dotted);
-  if (inet_pton(AF_INET, text.c_str(), &parsed) != 1)
+  // Four decimal parts of at most three digits, each up to 255.
+  int parts = 0;
+  for (std::size_t at = 0; at <= dotted.size(); ++parts) {
+    std::size_t dot = std::min(dotted.find('.', at), dotted.size());
+    std::string_view part = dotted.substr(at, dot - at);
+    if (part.empty() || part.size() > 3 ||
+        part.find_first_not_of("0123456789") != std::string_view::npos ||
+        std::stoi(std::string(part)) > 255)
+      return false;
+    at = dot + 1;
+  }
+  if (parts != 4)
     return false;
-  return !text.starts_with("127.") && text != "0.0.0.0" && !text.starts_with("169.254");
+  return !dotted.starts_with("127.") && dotted != "0.0.0.0" && !dotted.starts_with("169.254");
 }
 
 std::string probe_lan_address(const std::vector<limits::ProbeTarget> &targets) {
   for (const limits::ProbeTarget &target : targets) {
-    int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-      continue;
-    sockaddr_in remote{};
-    remote.sin_family = AF_INET;
-    remote.sin_port = htons(target.port);
-    const std::string address(target.address);
-    std::string found;
-    sockaddr_in local{};
-    socklen_t length = sizeof local;
-    char dotted[INET_ADDRSTRLEN] = {};
-    // A UDP connect sends nothing: it only selects the outgoing interface.
-    if (inet_pton(AF_INET, address.c_str(), &remote.sin_addr) == 1 &&
-        ::connect(fd, reinterpret_cast<sockaddr *>(&remote), sizeof remote) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr *>(&local), &length) == 0 &&
-        local.sin_family == AF_INET &&
-        inet_ntop(AF_INET, &local.sin_addr, dotted, sizeof dotted) != nullptr)
-      found = dotted;
-    ::close(fd);
-    if (usable_lan_address(found))
-      return found;
+    std::optional<std::string> local = net::outgoing_address(target.address, target.port);
+    if (local && usable_lan_address(*local))
+      return *local;
   }
   return "127.0.0.1";
 }

@@ -1,0 +1,151 @@
+// POSIX sockets (Linux): close-on-exec descriptors, MSG_NOSIGNAL so a vanished client never
+// raises SIGPIPE, gathered writes with sendmsg.
+#ifndef _WIN32
+#include "wifi/sockets.hpp"
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/uio.h>
+#include <unistd.h>
+#include <vector>
+
+namespace garolan::wifi::net {
+namespace {
+
+std::string error_text(int code) { return std::strerror(code); }
+
+bool parse_ipv4(const std::string &text, std::uint16_t port, sockaddr_in &out) {
+  out = {};
+  out.sin_family = AF_INET;
+  out.sin_port = htons(port);
+  return inet_pton(AF_INET, text.c_str(), &out.sin_addr) == 1;
+}
+
+} // namespace
+
+Result<Handle> listen_tcp(const std::string &address, std::uint16_t port, int backlog) {
+  sockaddr_in local{};
+  if (!parse_ipv4(address, port, local))
+    return failure("adresse invalide " + address);
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0)
+    return failure(error_text(errno));
+  int yes = 1;
+  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  if (::bind(fd, reinterpret_cast<sockaddr *>(&local), sizeof local) != 0 ||
+      ::listen(fd, backlog) != 0) {
+    int code = errno;
+    ::close(fd);
+    return failure(error_text(code));
+  }
+  return fd;
+}
+
+Result<std::uint16_t> bound_port(Handle socket) {
+  sockaddr_in bound{};
+  socklen_t length = sizeof bound;
+  if (::getsockname(socket, reinterpret_cast<sockaddr *>(&bound), &length) != 0)
+    return failure(error_text(errno));
+  return static_cast<std::uint16_t>(ntohs(bound.sin_port));
+}
+
+Status set_blocking(Handle socket, bool blocking) {
+  int flags = ::fcntl(socket, F_GETFL, 0);
+  if (flags < 0)
+    return failure(error_text(errno));
+  flags = blocking ? flags & ~O_NONBLOCK : flags | O_NONBLOCK;
+  if (::fcntl(socket, F_SETFL, flags) != 0)
+    return failure(error_text(errno));
+  return success();
+}
+
+void set_timeouts(Handle socket, std::chrono::seconds timeout) {
+  timeval value{};
+  value.tv_sec = static_cast<time_t>(timeout.count());
+  ::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &value, sizeof value);
+  ::setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &value, sizeof value);
+}
+
+void close_socket(Handle socket) {
+  if (socket != no_handle)
+    ::close(socket);
+}
+
+void finish_socket(Handle socket) {
+  ::shutdown(socket, SHUT_RDWR);
+  ::close(socket);
+}
+
+std::optional<Handle> accept_client(Handle listener, bool &idle) {
+  int client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+  idle = client < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+  if (client < 0)
+    return std::nullopt;
+  return client;
+}
+
+void wait_for_client(Handle listener, std::chrono::milliseconds pause) {
+  pollfd waiting{listener, POLLIN, 0};
+  ::poll(&waiting, 1, static_cast<int>(pause.count()));
+}
+
+long receive_some(Handle socket, char *buffer, std::size_t size) {
+  return static_cast<long>(::recv(socket, buffer, size, 0));
+}
+
+bool send_all(Handle socket, std::span<const std::string_view> pieces) {
+  std::vector<iovec> left;
+  for (std::string_view piece : pieces) {
+    if (!piece.empty())
+      left.push_back({const_cast<char *>(piece.data()), piece.size()});
+  }
+  std::size_t first = 0;
+  while (first < left.size()) {
+    msghdr message{};
+    message.msg_iov = left.data() + first;
+    message.msg_iovlen = std::min<std::size_t>(left.size() - first, IOV_MAX);
+    ssize_t sent = ::sendmsg(socket, &message, MSG_NOSIGNAL);
+    if (sent <= 0)
+      return false;
+    auto count = static_cast<std::size_t>(sent);
+    while (count > 0) {
+      std::size_t taken = std::min(count, left[first].iov_len);
+      left[first].iov_base = static_cast<char *>(left[first].iov_base) + taken;
+      left[first].iov_len -= taken;
+      count -= taken;
+      if (left[first].iov_len == 0)
+        ++first;
+    }
+  }
+  return true;
+}
+
+std::optional<std::string> outgoing_address(std::string_view target, std::uint16_t port) {
+  sockaddr_in remote{};
+  if (!parse_ipv4(std::string(target), port, remote))
+    return std::nullopt;
+  int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  if (fd < 0)
+    return std::nullopt;
+  sockaddr_in local{};
+  socklen_t length = sizeof local;
+  char dotted[INET_ADDRSTRLEN] = {};
+  bool found = ::connect(fd, reinterpret_cast<sockaddr *>(&remote), sizeof remote) == 0 &&
+               ::getsockname(fd, reinterpret_cast<sockaddr *>(&local), &length) == 0 &&
+               local.sin_family == AF_INET &&
+               inet_ntop(AF_INET, &local.sin_addr, dotted, sizeof dotted) != nullptr;
+  ::close(fd);
+  if (!found)
+    return std::nullopt;
+  return std::string(dotted);
+}
+
+} // namespace garolan::wifi::net
+#endif
