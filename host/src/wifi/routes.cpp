@@ -210,6 +210,18 @@ ApiAnswer snapshot(WifiRuntime &state, const Request &request, std::int64_t now)
       200, std::move(head), {state.tables.text(), tombstones_key, state.tombstones.text(), close}};
 }
 
+// What the main device takes: the operation, its target and the collaborator who sent it.
+Json pending_mutation(const std::string &operation, std::string_view type, const std::string &table,
+                      std::string_view key, const Json &value, const std::string &user) {
+  Json pending = Json::object();
+  pending["op_uuid"] = operation;
+  pending["type"] = type;
+  pending["table"] = table;
+  pending[std::string(key)] = value;
+  pending["utilisateur"] = user;
+  return pending;
+}
+
 ApiAnswer accepted(WifiRuntime &state, Json pending, Json body) {
   state.pending.push_back(std::move(pending));
   ++state.revision;
@@ -233,15 +245,10 @@ ApiAnswer remove(WifiRuntime &state, const Json &mutation, const std::string &ta
   state.tombstones.for_change().push_back(std::move(tombstone));
   state.applied_operations.add(operation);
 
-  Json pending = Json::object();
-  pending["op_uuid"] = operation;
-  pending["type"] = "delete";
-  pending["table"] = table;
-  pending["id"] = id;
-  pending["utilisateur"] = user;
   Json body = Json::object();
   body["ok"] = true;
-  return accepted(state, std::move(pending), std::move(body));
+  return accepted(state, pending_mutation(operation, "delete", table, "id", id, user),
+                  std::move(body));
 }
 
 ApiAnswer upsert(WifiRuntime &state, const Json &mutation, const std::string &table,
@@ -289,12 +296,7 @@ ApiAnswer upsert(WifiRuntime &state, const Json &mutation, const std::string &ta
   state.applied_operations.add(operation);
   state.applied_operations.cut_to(limits::applied_operations_kept);
 
-  Json pending = Json::object();
-  pending["op_uuid"] = operation;
-  pending["type"] = "upsert";
-  pending["table"] = table;
-  pending["record"] = record;
-  pending["utilisateur"] = user;
+  Json pending = pending_mutation(operation, "upsert", table, "record", record, user);
   Json body = Json::object();
   body["ok"] = true;
   body["record"] = std::move(record);
