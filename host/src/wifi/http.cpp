@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 
+#include "commands/text.hpp"
 #include "wifi/limits.hpp"
 
 namespace garolan::wifi {
@@ -142,46 +143,7 @@ std::string percent_decode(std::string_view text) {
   return to_valid_utf8(bytes);
 }
 
-std::string to_valid_utf8(std::string_view bytes) {
-  static constexpr std::string_view replacement = "\xEF\xBF\xBD";
-  std::string out;
-  out.reserve(bytes.size());
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    auto lead = static_cast<unsigned char>(bytes[i]);
-    std::size_t length = 0;
-    std::uint32_t minimum = 0;
-    if (lead < 0x80) {
-      out += static_cast<char>(lead);
-      ++i;
-      continue;
-    }
-    if ((lead & 0xE0) == 0xC0)
-      length = 2, minimum = 0x80;
-    else if ((lead & 0xF0) == 0xE0)
-      length = 3, minimum = 0x800;
-    else if ((lead & 0xF8) == 0xF0)
-      length = 4, minimum = 0x10000;
-    bool valid = length != 0 && i + length <= bytes.size();
-    std::uint32_t code = valid ? (lead & (0x7F >> length)) : 0;
-    for (std::size_t k = 1; valid && k < length; ++k) {
-      auto next = static_cast<unsigned char>(bytes[i + k]);
-      if ((next & 0xC0) != 0x80)
-        valid = false;
-      code = (code << 6) | (next & 0x3F);
-    }
-    if (valid && (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)))
-      valid = false;
-    if (!valid) {
-      out += replacement;
-      ++i;
-      continue;
-    }
-    out.append(bytes.substr(i, length));
-    i += length;
-  }
-  return out;
-}
+std::string to_valid_utf8(std::string_view bytes) { return commands::valid_utf8(bytes); }
 
 std::string_view reason_phrase(int status) {
   switch (status) {
