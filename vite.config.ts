@@ -15,7 +15,7 @@ async function fichiersSous(dossier: string): Promise<string[]> {
   return entrees.filter((e) => e.isFile()).map((e) => join(e.parentPath, e.name));
 }
 
-// index.html names its entry /app/main.tsx; the UI sources sit beside assets/, not inside the root.
+// index.html names its entry /app/shell/main.tsx; the UI sources sit beside assets/, not inside the root.
 function sourcesApplication(): Plugin {
   return {
     name: 'talvik-sources-application',

@@ -1,6 +1,6 @@
 // Hands a finished file to the person: the desktop host saves it under Documents/<application folder>
 // (and may open it); without a host the browser downloads it. Answers an outcome, never throws.
-import { NOM_APPLICATION } from '../core/catalogue/identite';
+import { NOM_APPLICATION } from '../domain/identite';
 import { invoquerHote, pontDeLaFenetre, type PontHote } from './hostBridge';
 
 export interface ResultatLivraison {

@@ -1,17 +1,17 @@
 // Runs inside Chromium: measures the local store and the journal on the real IndexedDB engine.
 // Bundled and injected by bench/ui/magasin.ts; exposes window.bancMagasin.
-import { CATALOGUE } from '../../app/core/catalogue/modules';
-import { recalculerChamps } from '../../app/core/catalogue/regles';
-import { placerEnregistrements } from '../../app/core/store/acces';
+import { CATALOGUE } from '../../app/domain/catalogue/modules';
+import { recalculerChamps } from '../../app/domain/catalogue/regles';
+import { placerEnregistrements } from '../../app/domain/store/acces';
 import {
   compterHorsFormation,
   lireTous,
   sauvegarderEnregistrement,
   supprimerEnregistrements,
-} from '../../app/core/store/enregistrements';
-import { ouvrirMagasin, type Magasin } from '../../app/core/store/magasin';
+} from '../../app/domain/store/enregistrements';
+import { ouvrirMagasin, type Magasin } from '../../app/domain/store/magasin';
 import type { BancMagasin } from './bancTypes';
-import { GENESE, empreinte, verifierChaineJournal, verifierEntrees, type EntreeJournal } from '../../app/security/journal/journal';
+import { GENESE, empreinte, verifierChaineJournal, verifierEntrees, type EntreeJournal } from '../../app/domain/store/journal';
 
 const module1 = CATALOGUE[0];
 

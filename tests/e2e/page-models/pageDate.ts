@@ -1,5 +1,5 @@
 // Page model of the date field and its calendar popup, mounted by the bench entry
-// app/core/dates/harnaisChampDate.tsx.
+// app/ui/champDate/harnaisChampDate.tsx.
 import type { Locator, Page } from 'playwright-core';
 import { ouvrirHarnais, paquetHarnais } from '../support/harnais.ts';
 
@@ -34,7 +34,7 @@ export class PageDate {
   constructor(readonly page: Page) {}
 
   async ouvrir(urlApplication: string, champs: ChampBanc[], theme: Theme = 'clair'): Promise<void> {
-    await ouvrirHarnais(this.page, urlApplication, await paquetHarnais('app/core/dates/harnaisChampDate.tsx'));
+    await ouvrirHarnais(this.page, urlApplication, await paquetHarnais('app/ui/champDate/harnaisChampDate.tsx'));
     await this.page.evaluate(
       ([c, t]) => {
         if (t === 'sombre') document.documentElement.dataset.talvikTheme = 'sombre';

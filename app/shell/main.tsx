@@ -1,0 +1,52 @@
+// Entry of the UI: builds the shell's controller with the real store, host and preferences, keeps
+// the layout measured, and mounts the view over the static loading notice of index.html.
+import { render } from 'preact';
+import '../ui/styles.css';
+import { Coquille } from './Coquille';
+import { ControleurCoquille } from './controleur';
+import { observerDisposition } from './frame/disposition';
+import { ouvrirMagasin } from '../domain/store/magasin';
+import { outilsImageNavigateur } from '../platform/images';
+import { hotePresent, invoquerHote } from '../platform/hostBridge';
+import { genererSelHex, hacherSecret } from '../platform/crypto';
+import { preferences } from '../platform/preferences';
+import { session } from '../platform/session';
+import { uuidV4 } from '../platform/random';
+
+const racineDocument = document.documentElement;
+
+const controleur = new ControleurCoquille({
+  ouvrirMagasin: () => ouvrirMagasin(),
+  hotePresent: () => hotePresent(),
+  lireSourceHote: hotePresent() ? () => invoquerHote<string>('lire_source_appareil', {}) : undefined,
+  etatServeurWifi: () => invoquerHote<unknown>('etat_serveur_wifi', {}),
+  // Collaborator devices arrive with the Wi-Fi sharing; until then every page is the main device.
+  estCollaborateur: () => false,
+  preferences: preferences(),
+  session: session(),
+  secrets: { hacher: (secret, sel) => hacherSecret(secret, sel), genererSel: () => genererSelHex() },
+  uuid: () => uuidV4(),
+  defilerEnHaut: () => window.scrollTo({ top: 0 }),
+  outilsImage: outilsImageNavigateur,
+  appliquerTheme: (theme) => racineDocument.setAttribute('data-talvik-theme', theme),
+  appliquerAffichage: (variables) => {
+    for (const [nom, valeur] of Object.entries(variables)) racineDocument.style.setProperty(nom, valeur);
+  },
+});
+
+observerDisposition(window, (mesures) => controleur.majDisposition(mesures));
+
+// Inactivity and background locks: any input counts as activity; the check runs every 15 s.
+for (const evenement of ['pointerdown', 'keydown', 'wheel', 'touchstart']) {
+  window.addEventListener(evenement, () => controleur.noterActivite(), { passive: true, capture: true });
+}
+document.addEventListener('visibilitychange', () =>
+  document.visibilityState === 'hidden' ? controleur.noterFenetreCachee() : controleur.noterFenetreVisible(),
+);
+window.setInterval(() => controleur.controlerVerrou(), 15_000);
+
+const racine = document.getElementById('talvik-racine');
+if (racine) {
+  racine.replaceChildren();
+  render(<Coquille controleur={controleur} />, racine);
+}
