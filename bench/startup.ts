@@ -54,6 +54,7 @@ function memory(pid: number, field: 'Rss' | 'Pss'): number {
 }
 
 interface Figures {
+  originMs: number; // the page's time origin: process and WebKit start-up before the page
   paintMs: number;
   loadMs: number;
   screenMs: number; // NaN while the program does not report its first screen
@@ -112,6 +113,7 @@ async function once(command: string, args: string[], sampleMemory: boolean): Pro
     const sinceSpawn = (offset: number | null | undefined) =>
       offset == null ? NaN : page.timeOrigin + offset - spawnMs;
     return {
+      originMs: sinceSpawn(0),
       paintMs: sinceSpawn(page.firstPaint),
       loadMs: sinceSpawn(page.loadEventEnd),
       screenMs: sinceSpawn(page.firstScreen),
@@ -141,6 +143,8 @@ const spread = (values: number[], show: (v: number) => string) =>
   values.length === 0 ? '—' : `${show(median(values))} (${show(Math.min(...values))}–${show(Math.max(...values))})`;
 const ms = (values: number[]) => spread(known(values), (v) => v.toFixed(0));
 
+const load = () => readFileSync('/proc/loadavg', 'utf8').split(' ')[0];
+const loadBefore = load();
 const bare = bareWindow();
 const app = () => once(binary, ['--chronometre', '--donnees'], false);
 const yardstick = () => once(bare, [], false);
@@ -161,9 +165,10 @@ const sampled: Figures[] = [];
 for (let i = 0; i < runs; i++) sampled.push(await once(binary, ['--chronometre', '--donnees'], true));
 
 const column = (text: string) => text.padEnd(24);
-const of = (side: 'app' | 'bare', key: 'paintMs' | 'loadMs' | 'screenMs') => rounds.map((r) => r[side][key]);
+const of = (side: 'app' | 'bare', key: 'originMs' | 'paintMs' | 'loadMs' | 'screenMs') => rounds.map((r) => r[side][key]);
 console.log(`démarrage de la fenêtre, ${runs} lancements de chaque, alternés (ms depuis le lancement : médiane (min–max))`);
 console.log(`  ${''.padEnd(15)} ${column('application')} fenêtre nue`);
+console.log(`  ${'début de page'.padEnd(15)} ${column(ms(of('app', 'originMs')))} ${ms(of('bare', 'originMs'))}`);
 for (const [label, key] of [['premier rendu', 'paintMs'], ['événement load', 'loadMs']] as const)
   console.log(`  ${label.padEnd(15)} ${column(ms(of('app', key)))} ${column(ms(of('bare', key)))} objectif < 1500 ms`);
 const screens = known(of('app', 'screenMs'));
@@ -178,6 +183,7 @@ console.log(`    événement load                        ${ratio((r) => r.app.lo
 if (screens.length > 0)
   console.log(`    premier écran / load fenêtre nue      ${ratio((r) => r.app.screenMs)}`);
 
+console.log(`  charge de la machine (1 min) : ${loadBefore} au début, ${load()} à la fin`);
 const pss = sampled.map((f) => f.peakPss);
 const rss = sampled.map((f) => f.peakRss);
 console.log(`  mémoire PSS max ${mb(median(pss))} Mo (${mb(Math.min(...pss))}–${mb(Math.max(...pss))} Mo), objectif < 500 Mo`);

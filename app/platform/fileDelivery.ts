@@ -1,6 +1,6 @@
 // Hands a finished file to the person: the desktop host saves it under Documents/<application folder>
 // (and may open it); without a host the browser downloads it. Answers an outcome, never throws.
-import { NOM_APPLICATION } from '../domain/identite';
+import { PRODUIT } from './produit';
 import { invoquerHote, pontDeLaFenetre, type PontHote } from './hostBridge';
 
 export interface ResultatLivraison {
@@ -21,7 +21,7 @@ export interface DependancesLivraison {
 export const DELAI_LIBERATION_URL_MS = 1500;
 
 /** Folder the host creates under Documents: the name without accents or characters a file system may refuse. */
-export function nomDossierApplication(nom: string = NOM_APPLICATION): string {
+export function nomDossierApplication(nom: string = PRODUIT.name): string {
   const propre = nom
     .normalize('NFD')
     .replace(/\p{M}/gu, '')

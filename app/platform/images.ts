@@ -1,6 +1,24 @@
-// The browser side of importing a visual: reading a file as a data URL, decoding it and drawing it
-// scaled on a canvas. Kept apart so the import rules stay free of the DOM.
-import type { FichierImage, ImageDecodee, OutilsImage } from '../features/settings/visuels';
+// The browser side of importing an image: reading a file as a data URL, decoding it and drawing it
+// scaled on a canvas, behind the small interface the import rules are written against (and tested with).
+export interface FichierImage {
+  name: string;
+  type: string;
+  size: number;
+}
+
+export interface ImageDecodee {
+  largeur: number;
+  hauteur: number;
+  /** Draws the image at the given size and returns it as a data URL of the given type. */
+  encoder(largeur: number, hauteur: number, type: 'image/png' | 'image/jpeg', qualite?: number): string;
+  liberer(): void;
+}
+
+/** The DOM side (FileReader, image decoding, canvas), injected so the rules run in tests. */
+export interface OutilsImage<F extends FichierImage> {
+  lireDataUrl(fichier: F): Promise<string>;
+  decoder(fichier: F): Promise<ImageDecodee>;
+}
 
 function lireDataUrl(fichier: Blob): Promise<string> {
   return new Promise((resoudre, rejeter) => {

@@ -8,7 +8,6 @@ import { TableauDeBord } from '../features/dashboard/TableauDeBord';
 import { EcranJournal } from '../features/journal/EcranJournal';
 import { CarteComptesEquipe } from '../features/accounts/CarteComptesEquipe';
 import { EcranAssistant } from '../features/accounts/EcranAssistant';
-import { libelleRole } from '../features/accounts/comptes';
 import { EcranDeverrouillage } from '../features/accounts/EcranDeverrouillage';
 import { EnteteAcces } from './frame/EnteteAcces';
 import { Bouton } from '../ui/Bouton';
@@ -22,6 +21,7 @@ import {
   TEXTE_DIALOGUE_GARDE,
   TITRE_DIALOGUE_GARDE,
 } from './navigation';
+import { libelleRole } from '../domain/droits';
 
 export function VueChargement({ echec }: { echec?: string | null }) {
   return echec ? (

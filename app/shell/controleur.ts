@@ -31,18 +31,10 @@ import {
   type Orientations,
 } from '../domain/documents/orientation';
 import { enregistrerStructure } from '../domain/structure/parametresStructure';
-import { importerVisuel, type ChampDrapeau, type ChampImage, type OutilsImage } from '../features/settings/visuels';
+import { importerVisuel, type ChampDrapeau, type ChampImage } from '../features/settings/visuels';
+import type { OutilsImage } from '../platform/images';
 import { creerMagasinMemoire, type MagasinCles } from '../platform/magasinCles';
-import {
-  droitsDuRole,
-  fermerSession,
-  lireComptes,
-  lireSessionUid,
-  comptesDepuis,
-  ouvrirSession,
-  type Compte,
-  type OutilsSecrets,
-} from '../features/accounts/comptes';
+import { fermerSession, lireComptes, lireSessionUid, comptesDepuis, ouvrirSession, type Compte, type OutilsSecrets } from '../features/accounts/comptes';
 import { decisionDemarrage } from '../features/accounts/demarrage';
 import {
   SAISIE_ASSISTANT_INITIALE,
@@ -73,28 +65,9 @@ import { messageVerification } from '../features/journal/ecranJournal';
 import { compterModules, type ComptesModules } from '../domain/store/comptesModules';
 import { demarrer, type DependancesDemarrage } from './demarrage';
 import type { IdEcran } from './ecrans';
-import {
-  TOUS_LES_DROITS,
-  basculerTiroir,
-  continuerSaisie,
-  creerEtatNavigation,
-  deverrouiller as deverrouillerNavigation,
-  fermerTiroirs,
-  demandeRetour,
-  entrainerSurFormulaire,
-  ouvrirEcran,
-  ouvrirModule,
-  quitterModeFormation,
-  quitterSansEnregistrer,
-  signalerEspaceModifie,
-  signalerVueEspace,
-  type ContexteRetour,
-  type Droits,
-  type EffetNavigation,
-  type EtatNavigation,
-  type ResultatNavigation,
-  type VueEspace,
-} from './navigation';
+import { basculerTiroir, continuerSaisie, creerEtatNavigation, deverrouiller as deverrouillerNavigation, fermerTiroirs, demandeRetour, entrainerSurFormulaire, ouvrirEcran, ouvrirModule, quitterModeFormation, quitterSansEnregistrer, signalerEspaceModifie, signalerVueEspace, type ContexteRetour, type EffetNavigation, type EtatNavigation, type ResultatNavigation, type VueEspace } from './navigation';
+import { droitsDuRole } from '../domain/droits';
+import { TOUS_LES_DROITS, type Droits } from '../domain/droits';
 
 /** Who acts while no account exists yet (before the owner is set up). */
 export const UTILISATEUR_PAR_DEFAUT = 'proprietaire';

@@ -2,27 +2,8 @@
 // precedence, drawers, training mode and unlocking.
 import { describe, expect, it, vi } from 'vitest';
 import type { IdEcran } from './ecrans';
-import {
-  TAILLE_MAX_HISTORIQUE,
-  TOUS_LES_DROITS,
-  basculerTiroir,
-  continuerSaisie,
-  creerEtatNavigation,
-  demandeRetour,
-  deverrouiller,
-  entrainerSurFormulaire,
-  memePlace,
-  ouvrirEcran,
-  ouvrirModule,
-  quitterModeFormation,
-  quitterSansEnregistrer,
-  type ContexteRetour,
-  type Droits,
-  type EffetNavigation,
-  type EtatNavigation,
-  type Place,
-  type ResultatNavigation,
-} from './navigation';
+import { TAILLE_MAX_HISTORIQUE, basculerTiroir, continuerSaisie, creerEtatNavigation, demandeRetour, deverrouiller, entrainerSurFormulaire, memePlace, ouvrirEcran, ouvrirModule, quitterModeFormation, quitterSansEnregistrer, type ContexteRetour, type EffetNavigation, type EtatNavigation, type Place, type ResultatNavigation } from './navigation';
+import { TOUS_LES_DROITS, type Droits } from '../domain/droits';
 
 const depart = creerEtatNavigation('module1');
 const etat = (changes: Partial<EtatNavigation> = {}): EtatNavigation => ({ ...depart, ...changes });

@@ -1,6 +1,7 @@
 // Navigation state of the shell and its transitions: screens, back stack, unsaved-changes guard, back
 // request, drawers and training mode. Pure: each transition returns the next state and the side effects
 // (scrolling, reloads) the shell must run, so every rule is testable without a screen.
+import type { Droits } from '../domain/droits';
 import type { IdEcran } from './ecrans';
 
 export type VueEspace = 'liste' | 'formulaire' | 'fiche';
@@ -52,23 +53,6 @@ export interface ResultatNavigation {
   readonly etat: EtatNavigation;
   readonly effets: readonly EffetNavigation[];
 }
-
-export interface Droits {
-  readonly peutEcrire: boolean;
-  readonly peutSupprimer: boolean;
-  readonly peutGererEquipe: boolean;
-  readonly peutGererParametres: boolean;
-  readonly peutVoirAudit: boolean;
-}
-
-/** Every right: what the shell grants while no account exists yet. */
-export const TOUS_LES_DROITS: Droits = {
-  peutEcrire: true,
-  peutSupprimer: true,
-  peutGererEquipe: true,
-  peutGererParametres: true,
-  peutVoirAudit: true,
-};
 
 export const TITRE_DIALOGUE_GARDE = 'Modifications non enregistrées';
 export const TEXTE_DIALOGUE_GARDE =

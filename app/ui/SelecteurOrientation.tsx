@@ -7,7 +7,7 @@ import {
   type GenreDocument,
   type Orientation,
 } from '../domain/documents/orientation';
-import '../features/settings/parametres.css';
+import './selecteurOrientation.css';
 
 export interface ProprietesSelecteurOrientation {
   genre: GenreDocument;

@@ -4,8 +4,8 @@
 // Needs build/garolan: node --import tsx bench/ui/espace.ts
 import { build } from 'esbuild';
 import { fileURLToPath } from 'node:url';
-import { lancerChromium } from '../../tests/e2e/support/chromium.ts';
-import { demarrerModeNavigateur } from '../../tests/e2e/support/garolan.ts';
+import { lancerChromium } from '../../tests/support/chromium.ts';
+import { demarrerModeNavigateur } from '../../tests/support/garolan.ts';
 
 const entree = fileURLToPath(new URL('./magasinBanc.ts', import.meta.url));
 const paquet = await build({ entryPoints: [entree], bundle: true, format: 'iife', write: false, target: 'es2022' });

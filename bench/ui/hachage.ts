@@ -4,8 +4,8 @@
 // Needs build/garolan: node --import tsx bench/ui/hachage.ts
 import { build } from 'esbuild';
 import { fileURLToPath } from 'node:url';
-import { lancerChromium } from '../../tests/e2e/support/chromium.ts';
-import { demarrerModeNavigateur } from '../../tests/e2e/support/garolan.ts';
+import { lancerChromium } from '../../tests/support/chromium.ts';
+import { demarrerModeNavigateur } from '../../tests/support/garolan.ts';
 
 type Voie = 'webcrypto' | 'worker' | 'sur-place';
 

@@ -8,9 +8,9 @@ import { mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { lancerChromium } from '../../tests/e2e/support/chromium.ts';
-import { demarrerModeNavigateur } from '../../tests/e2e/support/garolan.ts';
-import { Session, WebDriver } from '../../tests/desktop/support/webdriver.ts';
+import { lancerChromium } from '../../tests/support/chromium.ts';
+import { demarrerModeNavigateur } from '../../tests/support/garolan.ts';
+import { Session, WebDriver } from '../../tests/support/webdriver.ts';
 import type { BancMagasin } from './bancTypes.ts';
 
 const entree = fileURLToPath(new URL('./magasinBanc.ts', import.meta.url));

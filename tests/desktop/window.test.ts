@@ -6,7 +6,7 @@ import { execFileSync, spawnSync } from 'node:child_process';
 import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { Session, WebDriver } from './support/webdriver.ts';
+import { Session, WebDriver } from '../support/webdriver.ts';
 
 const binary = resolve(process.env.GAROLAN_BIN ?? 'build/garolan');
 const screenshots = resolve('test-output/screenshots');

@@ -6,8 +6,8 @@ import { mkdir } from 'node:fs/promises';
 import { after, before, describe, it } from 'node:test';
 import type { Browser, BrowserContext, BrowserContextOptions } from 'playwright-core';
 import { PageDate, type ChampBanc, type Theme } from './page-models/pageDate.ts';
-import { lancerChromium, surveiller } from './support/chromium.ts';
-import { demarrerModeNavigateur, type ModeNavigateur } from './support/garolan.ts';
+import { lancerChromium, surveiller } from '../support/chromium.ts';
+import { demarrerModeNavigateur, type ModeNavigateur } from '../support/garolan.ts';
 
 const DOSSIER_CAPTURES = 'test-output/screenshots';
 const ENTREE = "Date d'entrée au garage";

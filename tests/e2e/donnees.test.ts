@@ -6,8 +6,8 @@ import { after, before, describe, it } from 'node:test';
 import type { Page } from 'playwright-core';
 import { PageAccueil } from './page-models/pageAccueil.ts';
 import { PageCoquille } from './page-models/pageCoquille.ts';
-import { surveiller } from './support/chromium.ts';
-import type { ModeNavigateur } from './support/garolan.ts';
+import { surveiller } from '../support/chromium.ts';
+import type { ModeNavigateur } from '../support/garolan.ts';
 import { ouvrirSessionNavigateur, type SessionNavigateur } from './support/session.ts';
 
 const DOSSIER_CAPTURES = 'test-output/screenshots';

@@ -5,7 +5,7 @@ import { mkdir, readFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import type { Browser } from 'playwright-core';
-import { lancerChromium, surveiller } from './support/chromium.ts';
+import { lancerChromium, surveiller } from '../support/chromium.ts';
 import { demarrerServeurWifi, type ServeurWifi } from './support/serveurWifi.ts';
 
 const PIN = 'a'.repeat(64);

@@ -16,8 +16,9 @@ import {
   type FormulaireCollaborateur,
   type LigneCompte,
 } from './collaborateurs';
-import { estRole, filtrerPin, type Compte, type RoleCollaborateur } from './comptes';
+import { filtrerPin, type Compte } from './comptes';
 import './comptes.css';
+import { estRole, type RoleCollaborateur } from '../../domain/droits';
 
 export interface ProprietesCarteComptesEquipe {
   comptes: Compte[];

@@ -5,20 +5,8 @@ import { TABLE_COMPTES, TABLE_JOURNAL } from '../../domain/store/schema';
 import { paysDe } from '../../domain/structure/structure';
 import { UTILISATEUR_PAR_DEFAUT } from '../../domain/structure/parametresStructure';
 import { ajouterEntreeJournalDans } from '../../domain/store/journal';
-import {
-  cleIdentifiant,
-  comptesDepuis,
-  estCompte,
-  estPin,
-  estProprietaire,
-  filtrerPin,
-  libelleRole,
-  lireComptes,
-  trouverParIdentifiant,
-  type Compte,
-  type OutilsCreation,
-  type RoleCollaborateur,
-} from './comptes';
+import { cleIdentifiant, comptesDepuis, estCompte, estPin, estProprietaire, filtrerPin, lireComptes, trouverParIdentifiant, type Compte, type OutilsCreation } from './comptes';
+import { libelleRole, type RoleCollaborateur } from '../../domain/droits';
 
 export const ACTION_AJOUT_COLLABORATEUR = 'AJOUT_COLLABORATEUR';
 export const ACTION_REVOCATION = 'REVOCATION_COLLAB';

@@ -2,19 +2,9 @@
 // and the session key.
 import { describe, expect, test } from 'vitest';
 import { creerMagasinMemoire } from '../../platform/magasinCles';
-import {
-  CLE_SESSION_UID,
-  comptesDepuis,
-  droitsDuRole,
-  estPin,
-  fermerSession,
-  filtrerPin,
-  libelleRole,
-  lireSessionUid,
-  ouvrirSession,
-  trouverParIdentifiant,
-} from './comptes';
+import { CLE_SESSION_UID, comptesDepuis, estPin, fermerSession, filtrerPin, lireSessionUid, ouvrirSession, trouverParIdentifiant } from './comptes';
 import { compteDeTest } from './testComptes';
+import { droitsDuRole, libelleRole } from '../../domain/droits';
 
 describe('droitsDuRole', () => {
   // écrire, supprimer, équipe, paramètres, audit

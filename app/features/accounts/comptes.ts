@@ -1,14 +1,9 @@
-// The account record of table `comptes`, roles and their rights, login-name comparison, reading the
-// accounts back from the store, and the session key that names the unlocked account.
+// The account record of table `comptes`, PIN entry rules, login-name comparison, reading the
+// accounts back from the store, and the session key that names the unlocked account. Roles and
+// their rights are the domain's (droits.ts).
 import type { Magasin } from '../../domain/store/magasin';
 import { TABLE_COMPTES } from '../../domain/store/schema';
-import type { Droits } from '../../shell/navigation';
 import type { MagasinCles } from '../../platform/magasinCles';
-
-export type Role = 'proprietaire' | 'gestionnaire' | 'operateur' | 'lecteur';
-export type RoleCollaborateur = Exclude<Role, 'proprietaire'>;
-
-export const ROLES: readonly Role[] = ['proprietaire', 'gestionnaire', 'operateur', 'lecteur'];
 
 export interface Compte {
   id: string;
@@ -40,47 +35,6 @@ export interface OutilsSecrets {
 export interface OutilsCreation extends OutilsSecrets {
   horloge?: () => Date;
   uuid?: () => string;
-}
-
-const AUCUN_DROIT: Droits = {
-  peutEcrire: false,
-  peutSupprimer: false,
-  peutGererEquipe: false,
-  peutGererParametres: false,
-  peutVoirAudit: false,
-};
-
-const DROITS_PAR_ROLE: Readonly<Record<Role, Droits>> = {
-  proprietaire: {
-    peutEcrire: true,
-    peutSupprimer: true,
-    peutGererEquipe: true,
-    peutGererParametres: true,
-    peutVoirAudit: true,
-  },
-  gestionnaire: { ...AUCUN_DROIT, peutEcrire: true, peutSupprimer: true, peutVoirAudit: true },
-  operateur: { ...AUCUN_DROIT, peutEcrire: true },
-  lecteur: AUCUN_DROIT,
-};
-
-const LIBELLES_ROLE: Readonly<Record<Role, string>> = {
-  proprietaire: 'Propriétaire',
-  gestionnaire: 'Gestionnaire',
-  operateur: 'Opérateur',
-  lecteur: 'Lecteur',
-};
-
-export function estRole(valeur: unknown): valeur is Role {
-  return typeof valeur === 'string' && (ROLES as readonly string[]).includes(valeur);
-}
-
-/** A role the system does not know grants nothing rather than failing. */
-export function droitsDuRole(role: string): Droits {
-  return estRole(role) ? DROITS_PAR_ROLE[role] : AUCUN_DROIT;
-}
-
-export function libelleRole(role: string): string {
-  return estRole(role) ? LIBELLES_ROLE[role] : LIBELLES_ROLE.lecteur;
 }
 
 /** Six ASCII digits: a PIN is hashed as typed, so a look-alike digit would make a different PIN. */

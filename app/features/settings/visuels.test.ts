@@ -1,4 +1,5 @@
 import { describe, expect, it, vi } from 'vitest';
+import type { FichierImage, ImageDecodee, OutilsImage } from '../../platform/images';
 import { STRUCTURE_PAR_DEFAUT } from '../../domain/structure/structure';
 import {
   MESSAGE_VISUEL_ILLISIBLE,
@@ -7,9 +8,6 @@ import {
   lireVisuel,
   planVisuel,
   typeImage,
-  type FichierImage,
-  type ImageDecodee,
-  type OutilsImage,
 } from './visuels';
 
 describe('type accepté', () => {

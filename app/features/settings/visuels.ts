@@ -1,5 +1,6 @@
 // The three imported visuals (logo, signature, stamp): which files are accepted, when an image is
 // scaled down before it is kept in the record, and how an import lands in the record.
+import type { FichierImage, ImageDecodee, OutilsImage } from '../../platform/images';
 import type { Structure } from '../../domain/structure/structure';
 
 export type ChampImage = 'logoDataUrl' | 'signatureDataUrl' | 'cachetDataUrl';
@@ -59,12 +60,6 @@ export const COTE_MAX_PX = 1200;
 export const OCTETS_MAX = 600 * 1024;
 const QUALITE_JPEG = 0.88;
 
-export interface FichierImage {
-  name: string;
-  type: string;
-  size: number;
-}
-
 const PAR_EXTENSION: Readonly<Record<string, TypeImage>> = {
   png: 'image/png',
   jpg: 'image/jpeg',
@@ -113,20 +108,6 @@ export function planVisuel(
   return type === 'image/jpeg'
     ? { garder: false, ...dimensions, typeSortie: 'image/jpeg', qualite: QUALITE_JPEG }
     : { garder: false, ...dimensions, typeSortie: 'image/png' };
-}
-
-export interface ImageDecodee {
-  largeur: number;
-  hauteur: number;
-  /** Draws the image at the given size and returns it as a data URL of the given type. */
-  encoder(largeur: number, hauteur: number, type: 'image/png' | 'image/jpeg', qualite?: number): string;
-  liberer(): void;
-}
-
-/** The DOM side (FileReader, image decoding, canvas), injected so the rules run in tests. */
-export interface OutilsImage<F extends FichierImage> {
-  lireDataUrl(fichier: F): Promise<string>;
-  decoder(fichier: F): Promise<ImageDecodee>;
 }
 
 export type ResultatVisuel = { ok: true; dataUrl: string } | { ok: false; message: string };

@@ -6,9 +6,9 @@ import { trouverModule } from '../../domain/catalogue/recherche';
 import { lireTombstones, sauvegarderEnregistrement } from '../../domain/store/enregistrements';
 import { genererExemples } from '../../domain/store/exemples';
 import { magasinDeTest } from '../../domain/store/testMagasin';
-import { TOUS_LES_DROITS, type Droits } from '../../shell/navigation';
 import { EspaceTravail } from './espace';
 import { creerMemoireListe } from './liste/regles';
+import { TOUS_LES_DROITS, type Droits } from '../../domain/droits';
 
 async function espace(options: { droits?: Droits; modeFormation?: boolean } = {}) {
   const magasin = await magasinDeTest();

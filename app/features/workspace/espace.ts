@@ -21,7 +21,6 @@ import {
   valeursNouvelles,
 } from './formulaire/regles';
 import type { Magasin } from '../../domain/store/magasin';
-import type { Droits } from '../../shell/navigation';
 import {
   appliquerChoixAlignement,
   lireMiseEnPage,
@@ -54,6 +53,7 @@ import {
   type MemoireListe,
   type Tri,
 } from './liste/regles';
+import { type Droits } from '../../domain/droits';
 
 export interface DemandeSuppression {
   ids: string[];

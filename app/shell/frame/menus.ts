@@ -3,10 +3,11 @@
 import { CATALOGUE } from '../../domain/catalogue/modules';
 import type { DefinitionModule } from '../../domain/catalogue/types';
 import type { IdEcran } from '../ecrans';
-import { ecranAutorise, type Droits, type EtatNavigation } from '../navigation';
+import { ecranAutorise, type EtatNavigation } from '../navigation';
 import { estNomIcone } from '../../ui/icones';
 import type { NomIcone } from '../../ui/nomsIcones';
 import type { Theme } from '../../features/settings/preferencesAffichage';
+import { type Droits } from '../../domain/droits';
 
 export type ActionMenu =
   | { type: 'accueil' }

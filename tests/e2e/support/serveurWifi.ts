@@ -6,7 +6,7 @@ import { mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { createInterface } from 'node:readline';
-import { cheminBinaire } from './garolan.ts';
+import { cheminBinaire } from '../../support/garolan.ts';
 
 const DELAI_DEMARRAGE_MS = 15_000;
 

@@ -1,8 +1,8 @@
 // One browser-mode server and one Chromium page kept for a whole test file, so the page's
 // IndexedDB carries the data from one step to the next; and a direct look into that store.
 import type { Browser, BrowserContext, Page } from 'playwright-core';
-import { lancerChromium } from './chromium.ts';
-import { demarrerModeNavigateur, type ModeNavigateur } from './garolan.ts';
+import { lancerChromium } from '../../support/chromium.ts';
+import { demarrerModeNavigateur, type ModeNavigateur } from '../../support/garolan.ts';
 
 export interface SessionNavigateur {
   serveur: ModeNavigateur;

@@ -7,7 +7,7 @@ import { isAbsolute, join, resolve } from 'node:path';
 import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
 
-const RACINE_DEPOT = resolve(fileURLToPath(new URL('../../..', import.meta.url)));
+const RACINE_DEPOT = resolve(fileURLToPath(new URL('../..', import.meta.url)));
 const DELAI_DEMARRAGE_MS = 15_000;
 const DELAI_ARRET_MS = 5_000;
 const MOTIF_URL = /http:\/\/127\.0\.0\.1:(\d+)\//;

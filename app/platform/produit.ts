@@ -1,0 +1,12 @@
+// The product's name, version, package identifier and product code, read from the one file the host
+// build reads too (product.json at the root), so no copy of them can drift.
+import produit from '../../product.json';
+
+export interface Produit {
+  readonly name: string;
+  readonly version: string;
+  readonly packageId: string;
+  readonly productCode: string;
+}
+
+export const PRODUIT: Produit = produit;
