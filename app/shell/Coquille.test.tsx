@@ -23,7 +23,7 @@ function controleur(changement: Partial<DependancesCoquille> = {}) {
 /** The owner set-up done through the controller, as the set-up screen would. */
 async function installer(c: ControleurCoquille) {
   await attendre(() => c.etat.pret);
-  await act(() => c.terminerAssistant({ ...SAISIE_ASSISTANT_INITIALE, identifiant: 'Chef', pin: '123456', etape: 2 }));
+  await act(() => c.comptes.terminerAssistant({ ...SAISIE_ASSISTANT_INITIALE, identifiant: 'Chef', pin: '123456', etape: 2 }));
 }
 
 async function monter(c: ControleurCoquille) {
@@ -59,7 +59,7 @@ describe('Coquille', () => {
       'Caisse garage, achats pièces, apprentis et bénéfice',
     ]);
     expect(bouton('Charger des exemples (5 modules)')).toBeDefined();
-    act(() => c.verrouiller());
+    act(() => c.comptes.verrouiller());
     expect(hote.querySelector('nav.talvik-laterale')).toBeNull();
     expect(c.etat.raisonVerrou).toBe('Session verrouillée manuellement.');
   });
@@ -71,6 +71,8 @@ describe('Coquille', () => {
     // Tablet layout: narrow side bar with short names, back button in the header.
     act(() => c.majDisposition({ largeur: 800, hauteur: 1000, pointeurGrossier: false }));
     await act(() => bouton('Stocks & Pièces')!.click());
+    // The workspace's code arrives on its first opening.
+    await attendre(() => hote.querySelector('h1') !== null);
     expect(hote.querySelector('h1')?.textContent).toBe('Stocks huiles moteur, filtres, bougies et pièces auto');
     expect(hote.querySelector('[aria-current="page"]')?.textContent).toBe('Stocks & Pièces');
     act(() => c.signalerEspaceModifie(true));

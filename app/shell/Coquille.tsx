@@ -1,27 +1,25 @@
-// The shell's view: the loading notice until the start is done, then the frame with the current
-// screen and, above it, the unsaved-changes dialog. State and rules live in the controller.
+// The shell's view: the loading notice until the start is done, the set-up or unlock screen before
+// any data, then the frame with the current screen and, above it, the unsaved-changes dialog. State
+// and rules live in the controller.
 import { useEffect, useState } from 'preact/hooks';
-import { Cadre } from './frame/Cadre';
-import { EcranEspace } from '../features/workspace/EcranEspace';
-import { EcranParametres } from '../features/settings/EcranParametres';
-import { TableauDeBord } from '../features/dashboard/TableauDeBord';
-import { EcranJournal } from '../features/journal/EcranJournal';
-import { CarteComptesEquipe } from '../features/accounts/CarteComptesEquipe';
 import { EcranAssistant } from '../features/accounts/EcranAssistant';
 import { EcranDeverrouillage } from '../features/accounts/EcranDeverrouillage';
-import { EnteteAcces } from './frame/EnteteAcces';
 import { Bouton } from '../ui/Bouton';
 import { Dialogue } from '../ui/Dialogue';
 import { Notice } from '../ui/Notice';
 import type { ControleurCoquille, EtatCoquille } from './controleur';
 import { TEXTE_CHARGEMENT } from './demarrage';
+import { EcranCourant } from './ecransFonctions';
+import { Cadre } from './frame/Cadre';
+import { EnteteAcces } from './frame/EnteteAcces';
 import {
   BOUTON_CONTINUER_SAISIE,
   BOUTON_QUITTER_SANS_ENREGISTRER,
   TEXTE_DIALOGUE_GARDE,
   TITRE_DIALOGUE_GARDE,
 } from './navigation';
-import { libelleRole } from '../domain/droits';
+
+export const MARQUE_PREMIER_ECRAN = 'talvik-premier-ecran';
 
 export function VueChargement({ echec }: { echec?: string | null }) {
   return echec ? (
@@ -35,82 +33,15 @@ export function VueChargement({ echec }: { echec?: string | null }) {
   );
 }
 
-function EcranCourant({ etat, c }: { etat: EtatCoquille; c: ControleurCoquille }) {
-  const { navigation } = etat;
-  const telephone = etat.disposition === 'telephone';
-  switch (navigation.ecran) {
-    case 'module':
-      return <EcranEspace etat={etat} controleur={c} />;
-    case 'parametres':
-      return (
-        <EcranParametres
-          notice={etat.notice?.texte ?? null}
-          structure={etat.structure}
-          orientations={etat.orientations}
-          valeurs={etat.affichage}
-          telephone={telephone}
-          occupe={etat.occupe}
-          surFermerNotice={() => c.effacerNotice()}
-          surModifierStructure={(structure) => c.modifierStructure(structure)}
-          surEnregistrerStructure={(structure, message) => void c.enregistrerStructure(structure, message)}
-          surImporterVisuel={(image, drapeau, fichier) => void c.importerVisuel(image, drapeau, fichier)}
-          surOrientation={(genre, orientation) => c.choisirOrientation(genre, orientation)}
-          surRetablirOrientations={() => c.retablirOrientations()}
-          surAffichage={(valeurs) => c.definirAffichage(valeurs)}
-          surRetablir={() => c.retablirAffichage()}
-          surGenerer={() => void c.genererExemples()}
-          surEffacer={() => void c.effacerExemples()}
-        />
-      );
-    case 'equipe':
-      return (
-        <section class="talvik-ecran" aria-labelledby="talvik-equipe-titre">
-          <h1 id="talvik-equipe-titre" class="talvik-titre-page">
-            Équipe &amp; Wi-Fi local
-          </h1>
-          <CarteComptesEquipe
-            comptes={[...etat.comptes]}
-            paysCode={etat.structure.paysCode}
-            occupe={etat.occupe}
-            message={etat.messageAcces}
-            surCreer={(formulaire) => c.creerCollaborateur(formulaire)}
-            surRevoquer={(compte) => void c.revoquerCollaborateur(compte)}
-            surReactiver={(compte) => void c.reactiverCollaborateur(compte)}
-          />
-        </section>
-      );
-    case 'journal':
-      return (
-        <EcranJournal
-          entrees={etat.journal}
-          verification={etat.verificationJournal}
-          occupe={etat.occupe}
-          surVerifier={() => void c.verifierJournal()}
-        />
-      );
-    default:
-      return (
-        <TableauDeBord
-          structure={etat.structure}
-          session={
-            etat.compteCourant
-              ? { nomComplet: etat.compteCourant.nom_complet, libelleRole: libelleRole(etat.compteCourant.role) }
-              : null
-          }
-          comptes={etat.comptesModules}
-          identifiantAppareil={etat.identifiantAppareil}
-          telephone={telephone}
-          peutChargerExemples={!etat.modeCollaborateur && etat.droits.peutEcrire}
-          occupe={etat.occupe}
-          surModule={(id) => void c.ouvrirModule(id)}
-          surChargerExemples={() => void c.chargerExemples()}
-        />
-      );
-  }
-}
-
 export function Coquille({ controleur }: { controleur: ControleurCoquille }) {
   const [etat, setEtat] = useState<EtatCoquille>(controleur.etat);
+
+  // The start-up benchmark reads this mark: the first screen a person can use is on the page.
+  useEffect(() => {
+    if (etat.pret && typeof performance !== 'undefined' && performance.getEntriesByName(MARQUE_PREMIER_ECRAN).length === 0) {
+      performance.mark(MARQUE_PREMIER_ECRAN);
+    }
+  }, [etat.pret]);
 
   useEffect(() => {
     const desabonner = controleur.abonner(setEtat);
@@ -128,8 +59,8 @@ export function Coquille({ controleur }: { controleur: ControleurCoquille }) {
           saisieInitiale={etat.saisieAssistant}
           occupe={etat.occupe}
           message={etat.messageAcces}
-          surBrouillon={(saisie) => c.majBrouillonAssistant(saisie)}
-          surTerminer={(saisie) => void c.terminerAssistant(saisie)}
+          surBrouillon={(saisie) => c.comptes.majBrouillonAssistant(saisie)}
+          surTerminer={(saisie) => void c.comptes.terminerAssistant(saisie)}
         />
       </EnteteAcces>
     );
@@ -142,7 +73,7 @@ export function Coquille({ controleur }: { controleur: ControleurCoquille }) {
           raison={etat.raisonVerrou}
           occupe={etat.occupe}
           message={etat.messageAcces}
-          surDeverrouiller={(identifiant, pin) => c.deverrouiller(identifiant, pin)}
+          surDeverrouiller={(identifiant, pin) => c.comptes.deverrouiller(identifiant, pin)}
         />
       </EnteteAcces>
     );

@@ -35,7 +35,7 @@ describe('ControleurCoquille', () => {
     const c = await demarre({
       ouvrirMagasin: async () => (magasin = await magasinDeTest()),
     });
-    await c.genererExemples();
+    await c.parametres.genererExemples();
     expect(c.etat.notice).toEqual({ texte: '15 exemples créés.', erreur: false });
     expect(c.etat.comptesModules).toEqual({ module1: 3, module2: 3, module3: 3, module4: 3, module5: 3 });
 
@@ -43,18 +43,18 @@ describe('ControleurCoquille', () => {
     await c.rafraichirComptes();
     expect(c.etat.comptesModules.module5).toBe(3);
 
-    await c.effacerExemples();
+    await c.parametres.effacerExemples();
     expect(c.etat.notice?.texte).toBe('15 exemples supprimés (vos fiches réelles sont préservées).');
     expect(c.etat.comptesModules.module1).toBe(0);
   });
 
   test('le journal se charge à l’arrivée et la vérification garde son message', async () => {
     const c = await demarre();
-    await c.genererExemples();
+    await c.parametres.genererExemples();
     await c.ouvrirEcran('journal');
     expect(c.etat.navigation.ecran).toBe('journal');
     expect(c.etat.journal.map((e) => e.action)).toEqual(['GENERATION_EXEMPLES']);
-    await c.verifierJournal();
+    await c.journal.verifier();
     expect(c.etat.verificationJournal).toBe('Chaîne SHA-256 intacte (1 entrées).');
     expect(c.etat.notice).toBeNull();
 
@@ -80,15 +80,15 @@ describe('ControleurCoquille — rights hold on the actions, not only in the men
   test('a reader reaching sample generation or the settings save is refused', async () => {
     const { SAISIE_ASSISTANT_INITIALE } = await import('../features/accounts/assistant');
     const c = await demarre();
-    await c.terminerAssistant({ ...SAISIE_ASSISTANT_INITIALE, identifiant: 'Chef', pin: '123456', etape: 2 });
+    await c.comptes.terminerAssistant({ ...SAISIE_ASSISTANT_INITIALE, identifiant: 'Chef', pin: '123456', etape: 2 });
     // Stand in for a reader without going through the team screen.
     (c as unknown as { modifier(x: object): void }).modifier({
       droits: { peutEcrire: false, peutSupprimer: false, peutGererEquipe: false, peutGererParametres: false, peutVoirAudit: false },
     });
-    await c.genererExemples();
+    await c.parametres.genererExemples();
     expect(c.etat.notice).toEqual({ texte: 'Votre rôle ne permet pas cette action.', erreur: true });
     expect(c.etat.comptesModules.module1).toBe(0);
-    await c.enregistrerStructure({ ...c.etat.structure, nomOrganisme: 'Pirate' });
+    await c.parametres.enregistrerStructure({ ...c.etat.structure, nomOrganisme: 'Pirate' });
     expect(c.etat.notice?.erreur).toBe(true);
     await c.ouvrirEcran('parametres');
     expect(c.etat.navigation.ecran).toBe('accueil');

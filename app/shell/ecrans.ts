@@ -1,15 +1,18 @@
-// The screen table: one row per screen the shell can show, with its title and which bars it wears.
-// Only the title and the three display flags drive behaviour; the other columns document each screen.
+// The screen table: one row per screen the shell can show, with its title, its menu icon, the right
+// it needs, and which bars it wears. The title, the gate and the three display flags drive behaviour;
+// the other columns document each screen.
 
-export const IDS_ECRANS = ['accueil', 'module', 'parametres', 'equipe', 'journal', 'formation', 'aide', 'apropos'] as const;
+import type { DescriptionAction } from '../domain/actions/action';
+import { IDS_ECRANS, type IdEcran } from '../domain/navigation';
+import type { NomIcone } from '../domain/icones/nomsIcones';
 
-export type IdEcran = (typeof IDS_ECRANS)[number];
+export { IDS_ECRANS, type IdEcran };
 
 export type RoleEcran = 'racine' | 'module_principal' | 'secondaire';
 
 export type BarreEcran = 'superieure' | 'inferieure' | 'contextuelle';
 
-export interface DefinitionEcran {
+export interface DefinitionEcran extends Pick<DescriptionAction, 'icone' | 'droit' | 'appareilPrincipalSeulement'> {
   readonly ecran: IdEcran;
   readonly role: RoleEcran;
   readonly titreDefaut: string;
@@ -34,10 +37,12 @@ const FERMER_PRECEDENT = "Revient à l'écran précédent";
 function secondaire(
   ecran: IdEcran,
   titreDefaut: string,
-  descriptif: Pick<DefinitionEcran, 'pointsEntree' | 'destinationsSortie' | 'comportementRetour'>,
+  icone: NomIcone,
+  descriptif: Pick<DefinitionEcran, 'pointsEntree' | 'destinationsSortie' | 'comportementRetour' | 'droit' | 'appareilPrincipalSeulement'>,
 ): DefinitionEcran {
   return {
     ecran,
+    icone,
     role: 'secondaire',
     titreDefaut,
     estSecondaire: true,
@@ -55,6 +60,7 @@ function secondaire(
 export const ECRANS: Readonly<Record<IdEcran, DefinitionEcran>> = {
   accueil: {
     ecran: 'accueil',
+    icone: 'accueil',
     role: 'racine',
     titreDefaut: 'Tableau de bord',
     estSecondaire: false,
@@ -84,32 +90,38 @@ export const ECRANS: Readonly<Record<IdEcran, DefinitionEcran>> = {
       "Dépile l'historique réel ou ferme la sous-vue (formulaire/fiche/PDF) avec conservation du contexte",
     comportementFermer: 'Ferme la sous-vue active sans perte silencieuse',
   },
-  parametres: secondaire('parametres', 'Paramètres', {
+  parametres: secondaire('parametres', 'Paramètres', 'parametres', {
+    droit: 'peutGererParametres',
+    appareilPrincipalSeulement: true,
     pointsEntree: [...ENTREES_MENUS, 'barre_superieure'],
     destinationsSortie: SORTIES_SECONDAIRES,
     comportementRetour: "Dépile l'historique réel sans perte de contexte",
   }),
-  equipe: secondaire('equipe', 'Équipe & Wi-Fi local', {
+  equipe: secondaire('equipe', 'Équipe & Wi-Fi local', 'equipe', {
+    droit: 'peutGererEquipe',
+    appareilPrincipalSeulement: true,
     pointsEntree: ENTREES_MENUS,
     destinationsSortie: SORTIES_SECONDAIRES,
     comportementRetour: RETOUR_HISTORIQUE,
   }),
-  journal: secondaire('journal', "Journal d'audit SHA-256", {
+  journal: secondaire('journal', "Journal d'audit SHA-256", 'journal', {
+    droit: 'peutVoirAudit',
+    appareilPrincipalSeulement: true,
     pointsEntree: ENTREES_MENUS,
     destinationsSortie: SORTIES_SECONDAIRES,
     comportementRetour: RETOUR_HISTORIQUE,
   }),
-  formation: secondaire('formation', 'Formation hors ligne', {
+  formation: secondaire('formation', 'Formation hors ligne', 'formation', {
     pointsEntree: [...ENTREES_MENUS, 'module'],
     destinationsSortie: [...SORTIES_SECONDAIRES, 'apercu_pdf'],
     comportementRetour: RETOUR_HISTORIQUE,
   }),
-  aide: secondaire('aide', 'Aide interactive', {
+  aide: secondaire('aide', 'Aide interactive', 'aide', {
     pointsEntree: [...ENTREES_MENUS, 'accueil'],
     destinationsSortie: SORTIES_SECONDAIRES,
     comportementRetour: RETOUR_HISTORIQUE,
   }),
-  apropos: secondaire('apropos', 'À propos', {
+  apropos: secondaire('apropos', 'À propos', 'info', {
     pointsEntree: ENTREES_MENUS,
     destinationsSortie: SORTIES_SECONDAIRES,
     comportementRetour: RETOUR_HISTORIQUE,

@@ -38,12 +38,12 @@ observerDisposition(window, (mesures) => controleur.majDisposition(mesures));
 
 // Inactivity and background locks: any input counts as activity; the check runs every 15 s.
 for (const evenement of ['pointerdown', 'keydown', 'wheel', 'touchstart']) {
-  window.addEventListener(evenement, () => controleur.noterActivite(), { passive: true, capture: true });
+  window.addEventListener(evenement, () => controleur.comptes.noterActivite(), { passive: true, capture: true });
 }
 document.addEventListener('visibilitychange', () =>
-  document.visibilityState === 'hidden' ? controleur.noterFenetreCachee() : controleur.noterFenetreVisible(),
+  document.visibilityState === 'hidden' ? controleur.comptes.noterFenetreCachee() : controleur.comptes.noterFenetreVisible(),
 );
-window.setInterval(() => controleur.controlerVerrou(), 15_000);
+window.setInterval(() => controleur.comptes.controlerVerrou(), 15_000);
 
 const racine = document.getElementById('talvik-racine');
 if (racine) {

@@ -1,10 +1,10 @@
 // Navigation state of the shell and its transitions: screens, back stack, unsaved-changes guard, back
 // request, drawers and training mode. Pure: each transition returns the next state and the side effects
 // (scrolling, reloads) the shell must run, so every rule is testable without a screen.
+import { actionPermise } from '../domain/actions/action';
 import type { Droits } from '../domain/droits';
-import type { IdEcran } from './ecrans';
-
-export type VueEspace = 'liste' | 'formulaire' | 'fiche';
+import { ECRANS } from './ecrans';
+import type { IdEcran, VueEspace } from '../domain/navigation';
 
 /** A place of the back stack; `moduleId` only on the `module` screen. */
 export interface Place {
@@ -97,16 +97,7 @@ function empiler(historique: readonly Place[], p: Place): readonly Place[] {
 
 /** The menus hide what this refuses; the check here stops a stale or forged request as well. */
 export function ecranAutorise(ecran: IdEcran, droits: Droits, modeCollaborateur: boolean): boolean {
-  switch (ecran) {
-    case 'equipe':
-      return !modeCollaborateur && droits.peutGererEquipe;
-    case 'journal':
-      return !modeCollaborateur && droits.peutVoirAudit;
-    case 'parametres':
-      return !modeCollaborateur && droits.peutGererParametres;
-    default:
-      return true;
-  }
+  return actionPermise(ECRANS[ecran], droits, modeCollaborateur);
 }
 
 function effetsArrivee(ecran: IdEcran): EffetNavigation[] {

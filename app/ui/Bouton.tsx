@@ -1,7 +1,7 @@
 // Buttons in their three kinds: primary (the screen's main action), plain, destructive.
 import type { ComponentChildren } from 'preact';
 import { Icone } from './Icone';
-import type { NomIcone } from './nomsIcones';
+import type { NomIcone } from '../domain/icones/nomsIcones';
 
 export interface ProprietesBouton {
   children: ComponentChildren;

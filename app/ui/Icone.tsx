@@ -1,8 +1,8 @@
 // One icon of the app's set, tinted with the surrounding text colour through a CSS mask, so a single
 // SVG file serves every theme and state.
 import type { CSSProperties } from 'preact';
-import type { NomIcone } from './nomsIcones';
-export { estNomIcone } from './icones';
+import type { NomIcone } from '../domain/icones/nomsIcones';
+export { estNomIcone } from '../domain/icones/icones';
 
 export interface ProprietesIcone {
   nom: NomIcone;

@@ -5,7 +5,7 @@ import { totalComptes, type ComptesModules } from '../../domain/store/comptesMod
 import { paysDe, type Structure } from '../../domain/structure/structure';
 import { Bouton } from '../../ui/Bouton';
 import { Icone } from '../../ui/Icone';
-import { estNomIcone } from '../../ui/icones';
+import { estNomIcone } from '../../domain/icones/icones';
 
 export interface SessionAffichee {
   nomComplet: string;

@@ -2,44 +2,54 @@
 // with the shell for the back request while it is shown.
 import { useEffect, useMemo } from 'preact/hooks';
 import { trouverModule } from '../../domain/catalogue/recherche';
-import type { ControleurCoquille, EtatCoquille } from '../../shell/controleur';
+import type { Droits } from '../../domain/droits';
 import { EspaceTravail } from './espace';
 import { EspaceTravailVue } from './EspaceTravailVue';
+import type { HoteEspace } from './hote';
 
-export function EcranEspace({ etat, controleur }: { etat: EtatCoquille; controleur: ControleurCoquille }) {
-  const { moduleCourant, modeFormation } = etat.navigation;
-  const magasin = controleur.magasin;
+export interface ProprietesEcranEspace {
+  hote: HoteEspace;
+  moduleId: string;
+  modeFormation: boolean;
+  utilisateur: string;
+  droits: Droits;
+  devise: string;
+  telephone: boolean;
+}
+
+export function EcranEspace({ hote, moduleId, modeFormation, utilisateur, droits, devise, telephone }: ProprietesEcranEspace) {
+  const magasin = hote.magasin;
   const espace = useMemo(
     () =>
       magasin
         ? new EspaceTravail({
             magasin,
-            module: trouverModule(moduleCourant),
-            utilisateur: etat.utilisateur,
-            droits: etat.droits,
+            module: trouverModule(moduleId),
+            utilisateur,
+            droits,
             modeFormation,
-            memoire: controleur.memoireListe,
-            preferences: controleur.preferences,
-            surDonneesChangees: () => void controleur.rafraichirComptes(),
-            surVue: (vue) => controleur.signalerVueEspace(vue),
-            surModifie: (modifie) => controleur.signalerEspaceModifie(modifie),
-            surEntrainer: (moduleId) => controleur.entrainerSurFormulaire(moduleId),
+            memoire: hote.memoireListe,
+            preferences: hote.preferences,
+            surDonneesChangees: () => void hote.rafraichirComptes(),
+            surVue: (vue) => hote.signalerVueEspace(vue),
+            surModifie: (modifie) => hote.signalerEspaceModifie(modifie),
+            surEntrainer: (id) => hote.entrainerSurFormulaire(id),
           })
         : null,
     // A new workspace for each module and mode; rights and user follow the session.
-    [magasin, moduleCourant, modeFormation, etat.utilisateur, etat.droits, controleur],
+    [magasin, moduleId, modeFormation, utilisateur, droits, hote],
   );
-  useEffect(() => (espace ? controleur.enregistrerEspace(() => espace.prendreRetour()) : undefined), [espace, controleur]);
+  useEffect(() => (espace ? hote.enregistrerEspace(() => espace.prendreRetour()) : undefined), [espace, hote]);
   if (!espace) return null;
   return (
     <EspaceTravailVue
-      key={`${moduleCourant}-${modeFormation}`}
+      key={`${moduleId}-${modeFormation}`}
       espace={espace}
-      devise={etat.structure.devise}
-      telephone={etat.disposition === 'telephone'}
+      devise={devise}
+      telephone={telephone}
       modeFormation={modeFormation}
-      peutEcrire={etat.droits.peutEcrire}
-      peutSupprimer={etat.droits.peutSupprimer}
+      peutEcrire={droits.peutEcrire}
+      peutSupprimer={droits.peutSupprimer}
     />
   );
 }

@@ -1,128 +1,36 @@
-// State of the module workspace's list for one module: records, search, filter, sort, selection,
-// deletion and messages. No DOM: the view subscribes and renders. Sorting runs when the records or
-// the sort change, never on a keystroke: filtering keeps the sorted order, so typing only filters.
+// State of one module's workspace: its records, search, filter, sort, selection, deletion and
+// messages, with the form and record view (saisie.ts) and the list tools (outilsListe.ts) working
+// on the same state. No DOM: the view subscribes and renders. Sorting runs when the records or the
+// sort change, never on a keystroke: filtering keeps the sorted order, so typing only filters.
 import type { DefinitionModule, EnregistrementMetier } from '../../domain/catalogue/types';
-import { lireTous, sauvegarderEnregistrement, supprimerEnregistrements } from '../../domain/store/enregistrements';
-import { recalculerChamps } from '../../domain/catalogue/regles';
-import {
-  MESSAGE_CREATION,
-  MESSAGE_ECHEC_ENREGISTREMENT,
-  MESSAGE_MODIFICATION,
-  REFUS_CREATION,
-  REFUS_ENREGISTREMENT,
-  REFUS_MODIFICATION,
-  cleBrouillon,
-  effacerBrouillon,
-  ecrireBrouillon,
-  enregistrementDepuisFormulaire,
-  lireBrouillon,
-  validerFormulaire,
-  valeursEdition,
-  valeursNouvelles,
-} from './formulaire/regles';
-import type { Magasin } from '../../domain/store/magasin';
-import {
-  appliquerChoixAlignement,
-  lireMiseEnPage,
-  enregistrerMiseEnPage,
-  porteePourCible,
-  reinitialiserMiseEnPage,
-  type CibleAlignement,
-  type MiseEnPageCellule,
-  type MiseEnPageTableau,
-  type Portee,
-} from '../../domain/documents/miseEnPage';
-import { lireOrientation, memoriserOrientation, type Orientation } from '../../domain/documents/orientation';
-import { champDe } from '../../domain/catalogue/recherche';
-import type { MagasinCles } from '../../platform/magasinCles';
+import type { CibleAlignement, MiseEnPageCellule, Portee } from '../../domain/documents/miseEnPage';
+import { lireMiseEnPage } from '../../domain/documents/miseEnPage';
+import { lireOrientation, type Orientation } from '../../domain/documents/orientation';
+import type { VueEspace } from '../../domain/navigation';
+import { lireTous, supprimerEnregistrements } from '../../domain/store/enregistrements';
+import type { ContexteListe } from './liste/memoire';
+import { TOUS, creerIndexRecherche, filtrerEnregistrements, ordreDeBase } from './liste/recherche';
+import { etapeRetourEspace } from './liste/retour';
+import { basculerSelection, basculerTout } from './liste/selection';
 import {
   MESSAGE_SUPPRESSION_INTERDITE,
-  basculerSelection,
-  basculerTout,
-  basculerTri,
-  creerIndexRecherche,
-  etapeRetourEspace,
-  filtrerEnregistrements,
   libelleCetteFiche,
   libelleSelection,
   messageSuppression,
-  ordreDeBase,
-  triInitial,
-  trierEnregistrements,
-  type ContexteListe,
-  type MemoireListe,
-  type Tri,
-} from './liste/regles';
-import { type Droits } from '../../domain/droits';
+} from './liste/textes';
+import { basculerTri, triInitial, trierEnregistrements } from './liste/tri';
+import { texteErreur, type DependancesEspace, type EtatEspace, type NoyauEspace } from './noyau';
+import * as outils from './outilsListe';
+import * as saisie from './saisie';
 
-export interface DemandeSuppression {
-  ids: string[];
-  libelle: string;
-}
-
-export type VueEspace = 'liste' | 'formulaire' | 'fiche';
-
-export interface EtatEspace {
-  vue: VueEspace;
-  /** Form values by field key (and `id` when editing). */
-  valeurs: Record<string, unknown>;
-  idEdite: string | null;
-  versionBase: number | null;
-  erreurs: Record<string, string>;
-  modifie: boolean;
-  dialogueQuitterOuvert: boolean;
-  /** The record shown in the record view. */
-  ficheAffichee: EnregistrementMetier | null;
-  chargement: boolean;
-  enregistrements: readonly EnregistrementMetier[];
-  /** After sort and filter: what the table shows. */
-  filtres: readonly EnregistrementMetier[];
-  recherche: string;
-  filtreStatut: string;
-  tri: Tri;
-  selection: readonly string[];
-  message: { texte: string; erreur: boolean } | null;
-  demandeSuppression: DemandeSuppression | null;
-  outilsOuverts: boolean;
-  /** Record whose action sheet is open. */
-  feuilleActions: string | null;
-  occupe: boolean;
-  /** Orientation of list documents, and whether it was changed in this workspace. */
-  orientationListe: Orientation;
-  orientationListeChangee: boolean;
-  /** The alignment bar is open: the wide table shows in every layout and clicks pick targets. */
-  modeAlignement: boolean;
-  miseEnPage: MiseEnPageTableau;
-  cible: CibleAlignement | null;
-  portee: Portee;
-}
-
-export interface DependancesEspace {
-  magasin: Magasin;
-  module: DefinitionModule;
-  utilisateur: string;
-  droits: Droits;
-  modeFormation: boolean;
-  memoire: MemoireListe;
-  /** Device preferences: orientations and table layouts. */
-  preferences: MagasinCles;
-  /** After a save or a deletion: the shell refreshes its counts. */
-  surDonneesChangees: () => void;
-  /** The shell follows the view (bottom bar, guard) and the unsaved-changes flag. */
-  surVue?: (vue: VueEspace) => void;
-  surModifie?: (modifie: boolean) => void;
-  /** "Train on this form": the shell switches training mode on for this module. */
-  surEntrainer?: (moduleId: string) => void;
-  horloge?: () => Date;
-}
-
-const TOUS = 'TOUS';
+export type { DemandeSuppression, DependancesEspace, EtatEspace } from './noyau';
 
 export class EspaceTravail {
   private m_etat: EtatEspace;
   private readonly m_abonnes = new Set<(etat: EtatEspace) => void>();
   private m_tries: readonly EnregistrementMetier[] = [];
   private readonly m_index = creerIndexRecherche();
+  private readonly m_noyau: NoyauEspace;
 
   constructor(private readonly m_deps: DependancesEspace) {
     const memoire = m_deps.memoire.lire(m_deps.module.id);
@@ -153,6 +61,15 @@ export class EspaceTravail {
       miseEnPage: lireMiseEnPage(m_deps.preferences, m_deps.module.id),
       cible: null,
       portee: 'cellule',
+    };
+    this.m_noyau = {
+      deps: m_deps,
+      etat: () => this.m_etat,
+      modifier: (changement) => this.modifier(changement),
+      memoriser: (scrollY) => this.memoriser(scrollY),
+      allerVers: (vue, changement) => this.allerVers(vue, changement),
+      marquerModifie: (modifie) => this.marquerModifie(modifie),
+      charger: () => this.charger(),
     };
   }
 
@@ -190,6 +107,18 @@ export class EspaceTravail {
     this.m_deps.memoire.ecrire(this.m_deps.module.id, contexte);
   }
 
+  private allerVers(vue: VueEspace, changement: Partial<EtatEspace> = {}): void {
+    const avant = this.m_etat.vue;
+    this.modifier({ ...changement, vue });
+    if (vue !== avant) this.m_deps.surVue?.(vue);
+  }
+
+  private marquerModifie(modifie: boolean): void {
+    if (modifie === this.m_etat.modifie) return;
+    this.modifier({ modifie });
+    this.m_deps.surModifie?.(modifie);
+  }
+
   private filtrer(): readonly EnregistrementMetier[] {
     const { recherche, filtreStatut } = this.m_etat;
     return filtrerEnregistrements(this.m_tries, { recherche, filtreStatut }, this.m_deps.module, this.m_index);
@@ -198,6 +127,8 @@ export class EspaceTravail {
   private retrier(): void {
     this.m_tries = trierEnregistrements(ordreDeBase(this.m_etat.enregistrements), this.m_etat.tri, this.m_deps.module);
   }
+
+  // --- list ---
 
   /** All records of the module's table made in the current mode (practice or real). */
   async charger(): Promise<void> {
@@ -209,7 +140,7 @@ export class EspaceTravail {
       this.modifier({ chargement: false, filtres: this.filtrer() });
       this.prechaufferRecherche(enregistrements);
     } catch (raison) {
-      this.modifier({ chargement: false, message: { texte: `Lecture impossible : ${texte(raison)}`, erreur: true } });
+      this.modifier({ chargement: false, message: { texte: `Lecture impossible : ${texteErreur(raison)}`, erreur: true } });
     }
   }
 
@@ -229,29 +160,28 @@ export class EspaceTravail {
     setTimeout(suite, 0);
   }
 
-  majRecherche(recherche: string): void {
-    this.m_etat = { ...this.m_etat, recherche };
+  private refiltrer(changement: Partial<EtatEspace>): void {
+    this.m_etat = { ...this.m_etat, ...changement };
     this.modifier({ filtres: this.filtrer() });
     this.memoriser();
+  }
+
+  majRecherche(recherche: string): void {
+    this.refiltrer({ recherche });
   }
 
   majFiltreStatut(filtreStatut: string): void {
-    this.m_etat = { ...this.m_etat, filtreStatut };
-    this.modifier({ filtres: this.filtrer() });
-    this.memoriser();
+    this.refiltrer({ filtreStatut });
   }
 
   effacerFiltres(): void {
-    this.m_etat = { ...this.m_etat, recherche: '', filtreStatut: TOUS };
-    this.modifier({ filtres: this.filtrer() });
-    this.memoriser();
+    this.refiltrer({ recherche: '', filtreStatut: TOUS });
   }
 
   trierPar(colonne: string): void {
     this.m_etat = { ...this.m_etat, tri: basculerTri(this.m_etat.tri, colonne) };
     this.retrier();
-    this.modifier({ filtres: this.filtrer() });
-    this.memoriser();
+    this.refiltrer({});
   }
 
   basculerSelection(id: string): void {
@@ -275,185 +205,69 @@ export class EspaceTravail {
     this.modifier({ message: null });
   }
 
+  /** Kept when leaving, so coming back finds the same scroll position. */
+  retenirDefilement(scrollY: number): void {
+    this.memoriser(scrollY);
+  }
+
   // --- tools: orientation and alignment ---
 
   choisirOrientationListe(orientation: Orientation): void {
-    memoriserOrientation(this.m_deps.preferences, 'liste', orientation);
-    this.modifier({ orientationListe: orientation, orientationListeChangee: true, outilsOuverts: false });
+    outils.choisirOrientationListe(this.m_noyau, orientation);
   }
 
-  /** Opening without a target aims at the first cell of the first row, when there is one. */
   basculerAlignement(): void {
-    if (this.m_etat.modeAlignement) {
-      this.modifier({ modeAlignement: false, outilsOuverts: false });
-      return;
-    }
-    let { cible, portee } = this.m_etat;
-    const premier = this.m_etat.filtres[0];
-    const colonne = this.m_deps.module.colonnes[0];
-    if (!cible && premier && colonne) {
-      cible = {
-        idEnregistrement: String(premier.id),
-        cleChamp: colonne,
-        libelleColonne: champDe(this.m_deps.module, colonne)?.libelle ?? colonne,
-        ligne: 1,
-      };
-      portee = 'cellule';
-    }
-    this.modifier({ modeAlignement: true, cible, portee, outilsOuverts: false });
+    outils.basculerAlignement(this.m_noyau);
   }
 
-  /** A header aims at its column, a body cell at itself; a double click also opens the bar. */
   choisirCible(cible: CibleAlignement, ouvrir = false): void {
-    this.modifier({ cible, portee: porteePourCible(cible), modeAlignement: this.m_etat.modeAlignement || ouvrir });
+    outils.choisirCible(this.m_noyau, cible, ouvrir);
   }
 
   choisirPortee(portee: Portee): void {
-    this.modifier({ portee });
+    outils.choisirPortee(this.m_noyau, portee);
   }
 
   appliquerAlignement(membres: MiseEnPageCellule): void {
-    const { miseEnPage, cible, portee } = this.m_etat;
-    const nouvelle = appliquerChoixAlignement(miseEnPage, cible, portee, membres);
-    this.modifier({ miseEnPage: enregistrerMiseEnPage(this.m_deps.preferences, this.m_deps.module.id, nouvelle) });
+    outils.appliquerAlignement(this.m_noyau, membres);
   }
 
   reinitialiserAlignement(): void {
-    this.modifier({ miseEnPage: reinitialiserMiseEnPage(this.m_deps.preferences, this.m_deps.module.id) });
+    outils.reinitialiserAlignement(this.m_noyau);
   }
 
   // --- form and record view ---
 
-  private maintenant(): Date {
-    return this.m_deps.horloge?.() ?? new Date();
-  }
-
-  private allerVers(vue: VueEspace, changement: Partial<EtatEspace> = {}): void {
-    const avant = this.m_etat.vue;
-    this.modifier({ ...changement, vue });
-    if (vue !== avant) this.m_deps.surVue?.(vue);
-  }
-
-  private marquerModifie(modifie: boolean): void {
-    if (modifie === this.m_etat.modifie) return;
-    this.modifier({ modifie });
-    this.m_deps.surModifie?.(modifie);
-  }
-
-  private get cleBrouillon(): string {
-    return cleBrouillon(this.m_deps.module.id, this.m_deps.modeFormation);
-  }
-
   nouveauFormulaire(scrollY = 0): void {
-    if (!this.m_deps.droits.peutEcrire) {
-      this.modifier({ message: { texte: REFUS_CREATION, erreur: true } });
-      return;
-    }
-    this.memoriser(scrollY);
-    const brouillon = lireBrouillon(this.m_deps.preferences, this.cleBrouillon);
-    const valeurs = valeursNouvelles(this.m_deps.module, brouillon, this.maintenant());
-    this.allerVers('formulaire', {
-      valeurs,
-      idEdite: null,
-      versionBase: null,
-      erreurs: {},
-      dialogueQuitterOuvert: false,
-      outilsOuverts: false,
-      feuilleActions: null,
-      message: null,
-    });
-    this.marquerModifie(false);
+    saisie.nouveauFormulaire(this.m_noyau, scrollY);
   }
 
   modifierEnregistrement(e: EnregistrementMetier, scrollY = 0): void {
-    if (!this.m_deps.droits.peutEcrire) {
-      this.modifier({ message: { texte: REFUS_MODIFICATION, erreur: true } });
-      return;
-    }
-    this.memoriser(scrollY);
-    const version = Number(e.version_enregistrement);
-    this.allerVers('formulaire', {
-      valeurs: valeursEdition(this.m_deps.module, e),
-      idEdite: String(e.id),
-      versionBase: Number.isFinite(version) && version > 0 ? version : 1,
-      erreurs: {},
-      dialogueQuitterOuvert: false,
-      feuilleActions: null,
-      message: null,
-    });
-    this.marquerModifie(false);
+    saisie.modifierEnregistrement(this.m_noyau, e, scrollY);
   }
 
   ouvrirFiche(e: EnregistrementMetier, scrollY = 0): void {
-    this.memoriser(scrollY);
-    this.allerVers('fiche', { ficheAffichee: e, feuilleActions: null, message: null });
+    saisie.ouvrirFiche(this.m_noyau, e, scrollY);
   }
 
-  /** Computed fields follow every change; a new record's draft is kept as the user types. */
   changerChamp(cle: string, valeur: unknown): void {
-    const valeurs = recalculerChamps(this.m_deps.module, { ...this.m_etat.valeurs, [cle]: valeur });
-    this.modifier({ valeurs });
-    this.marquerModifie(true);
-    if (this.m_etat.idEdite === null) ecrireBrouillon(this.m_deps.preferences, this.cleBrouillon, valeurs);
+    saisie.changerChamp(this.m_noyau, cle, valeur);
   }
 
   entrainerSurFormulaire(): void {
     this.m_deps.surEntrainer?.(this.m_deps.module.id);
   }
 
-  /** Answers whether the record was stored; the form stays open with its errors otherwise. */
-  async enregistrer(): Promise<boolean> {
-    if (this.m_etat.occupe) return false;
-    if (!this.m_deps.droits.peutEcrire) {
-      this.modifier({ message: { texte: REFUS_ENREGISTREMENT, erreur: true } });
-      return false;
-    }
-    const erreurs = validerFormulaire(this.m_deps.module, this.m_etat.valeurs);
-    if (Object.keys(erreurs).length > 0) {
-      this.modifier({ erreurs, dialogueQuitterOuvert: false });
-      return false;
-    }
-    const edition = this.m_etat.idEdite !== null;
-    const donnees = enregistrementDepuisFormulaire(this.m_deps.module, this.m_etat.valeurs, this.m_etat.idEdite);
-    this.modifier({ occupe: true, erreurs: {} });
-    try {
-      const enregistre = await sauvegarderEnregistrement(
-        this.m_deps.magasin,
-        this.m_deps.module.table,
-        donnees,
-        this.m_deps.utilisateur,
-        this.m_deps.modeFormation,
-      );
-      if (!edition) effacerBrouillon(this.m_deps.preferences, this.cleBrouillon);
-      this.marquerModifie(false);
-      this.allerVers('liste', {
-        idEdite: null,
-        versionBase: null,
-        dialogueQuitterOuvert: false,
-        ficheAffichee: enregistre,
-        message: { texte: edition ? MESSAGE_MODIFICATION : MESSAGE_CREATION, erreur: false },
-      });
-      await this.charger();
-      this.m_deps.surDonneesChangees();
-      return true;
-    } catch (raison) {
-      this.modifier({
-        dialogueQuitterOuvert: false,
-        message: { texte: `${MESSAGE_ECHEC_ENREGISTREMENT} ${texte(raison)}`.trim(), erreur: true },
-      });
-      return false;
-    } finally {
-      this.modifier({ occupe: false });
-    }
+  enregistrer(): Promise<boolean> {
+    return saisie.enregistrer(this.m_noyau);
   }
 
-  /** "Retour", "Annuler", "Fermer": a modified form asks first. */
+  async enregistrerEtQuitter(): Promise<void> {
+    await saisie.enregistrer(this.m_noyau);
+  }
+
   quitterVue(): void {
-    if (this.m_etat.vue === 'formulaire' && this.m_etat.modifie) {
-      this.modifier({ dialogueQuitterOuvert: true });
-      return;
-    }
-    this.revenirALaListe();
+    saisie.quitterVue(this.m_noyau);
   }
 
   fermerDialogueQuitter(): void {
@@ -462,16 +276,7 @@ export class EspaceTravail {
 
   /** Leaves without saving; a new record's draft stays for the next "+". */
   abandonner(): void {
-    this.revenirALaListe();
-  }
-
-  async enregistrerEtQuitter(): Promise<void> {
-    await this.enregistrer();
-  }
-
-  private revenirALaListe(): void {
-    this.marquerModifie(false);
-    this.allerVers('liste', { idEdite: null, versionBase: null, erreurs: {}, dialogueQuitterOuvert: false });
+    saisie.revenirALaListe(this.m_noyau);
   }
 
   // --- deletion ---
@@ -515,11 +320,16 @@ export class EspaceTravail {
       this.m_deps.surDonneesChangees();
       this.modifier({ message: { texte: messageSuppression(demande.ids.length), erreur: false } });
     } catch (raison) {
-      this.modifier({ demandeSuppression: null, message: { texte: `Suppression impossible : ${texte(raison)}`, erreur: true } });
+      this.modifier({
+        demandeSuppression: null,
+        message: { texte: `Suppression impossible : ${texteErreur(raison)}`, erreur: true },
+      });
     } finally {
       this.modifier({ occupe: false });
     }
   }
+
+  // --- back request ---
 
   /** The shell offers the back request here first; true when the workspace took it. */
   prendreRetour(): boolean {
@@ -551,13 +361,4 @@ export class EspaceTravail {
         return false;
     }
   }
-
-  /** Kept when leaving, so coming back finds the same scroll position. */
-  retenirDefilement(scrollY: number): void {
-    this.memoriser(scrollY);
-  }
-}
-
-function texte(raison: unknown): string {
-  return raison instanceof Error ? raison.message : String(raison);
 }

@@ -34,7 +34,7 @@ export function Cadre({ etat, controleur: c, children }: ProprietesCadre) {
     modeCollaborateur: etat.modeCollaborateur,
     theme: etat.theme,
   };
-  const surAction = (entree: EntreeMenu) => void c.executerActionMenu(entree.action);
+  const surAction = (entree: EntreeMenu) => void c.executerEntree(entree.action);
   const telephone = disposition === 'telephone';
   const barreLaterale = disposition !== 'telephone' && !(disposition === 'large' && etat.barreLateraleRepliee);
 
@@ -55,10 +55,10 @@ export function Cadre({ etat, controleur: c, children }: ProprietesCadre) {
         surRetour={() => void c.retour()}
         surMenu={() => c.basculerTiroir('modules')}
         surBarreLaterale={() => c.basculerBarreLaterale()}
-        surTheme={() => c.basculerTheme()}
+        surTheme={() => c.parametres.basculerTheme()}
         surParametres={() => void c.ouvrirEcran('parametres')}
         identifiant={etat.compteCourant?.identifiant ?? null}
-        surVerrouiller={() => c.verrouiller()}
+        surVerrouiller={() => void c.executerAction('verrouiller')}
       />
       <div class="talvik-cadre__corps">
         {barreLaterale && (

@@ -1,21 +1,19 @@
 // The entries of the frame's menus (modules drawer, plus drawer, side bar, bottom bar): which
-// entries show for the current rights and mode, their labels, and which one is active.
+// entries show for the current rights and mode, their labels, and which one is active. Each entry is
+// a module of the catalogue or an action of the shell's action table, whose icon, right and
+// behaviour it takes; only the label may differ from one menu to another.
+import { actionPermise } from '../../domain/actions/action';
 import { CATALOGUE } from '../../domain/catalogue/modules';
 import type { DefinitionModule } from '../../domain/catalogue/types';
-import type { IdEcran } from '../ecrans';
-import { ecranAutorise, type EtatNavigation } from '../navigation';
-import { estNomIcone } from '../../ui/icones';
-import type { NomIcone } from '../../ui/nomsIcones';
+import type { Droits } from '../../domain/droits';
+import { estNomIcone } from '../../domain/icones/icones';
+import type { NomIcone } from '../../domain/icones/nomsIcones';
 import type { Theme } from '../../features/settings/preferencesAffichage';
-import { type Droits } from '../../domain/droits';
+import { ACTIONS_COQUILLE, type IdActionCoquille } from '../actions';
+import type { IdEcran } from '../ecrans';
+import type { EtatNavigation } from '../navigation';
 
-export type ActionMenu =
-  | { type: 'accueil' }
-  | { type: 'module'; moduleId: string }
-  | { type: 'ecran'; ecran: IdEcran }
-  | { type: 'theme' }
-  | { type: 'tiroirPlus' }
-  | { type: 'verrouiller' };
+export type ActionMenu = { type: 'action'; id: IdActionCoquille } | { type: 'module'; moduleId: string };
 
 export interface EntreeMenu {
   cle: string;
@@ -47,31 +45,24 @@ export const ECRANS_DISPONIBLES: ReadonlySet<IdEcran> = new Set<IdEcran>([
   'journal',
 ]);
 
-function entreeVerrou(libelle: string): EntreeMenu {
-  return { cle: 'verrouiller', libelle, icone: 'cadenas', actif: false, action: { type: 'verrouiller' }, destructive: true };
-}
-
 function estActif(navigation: EtatNavigation, action: ActionMenu): boolean {
-  switch (action.type) {
-    case 'accueil':
-      return navigation.ecran === 'accueil';
-    case 'module':
-      return navigation.ecran === 'module' && navigation.moduleCourant === action.moduleId;
-    case 'ecran':
-      return navigation.ecran === action.ecran;
-    default:
-      return false;
-  }
+  if (action.type === 'module') return navigation.ecran === 'module' && navigation.moduleCourant === action.moduleId;
+  return navigation.ecran === action.id;
 }
 
-const ICONES_ECRANS: Partial<Record<IdEcran, NomIcone>> = {
-  parametres: 'parametres',
-  equipe: 'equipe',
-  journal: 'journal',
-  formation: 'formation',
-  aide: 'aide',
-  apropos: 'info',
-};
+/** One entry of the action table, under the label this menu gives it. */
+function entreeAction(c: ContexteMenus, id: IdActionCoquille, libelle?: string): EntreeMenu {
+  const definition = ACTIONS_COQUILLE[id];
+  const action: ActionMenu = { type: 'action', id };
+  return {
+    cle: id === 'accueil' || id === 'theme' || id === 'verrouiller' ? id : `ecran-${id}`,
+    libelle: libelle ?? definition.libelle,
+    ...(definition.icone ? { icone: definition.icone } : {}),
+    actif: estActif(c.navigation, action),
+    action,
+    ...(definition.destructive ? { destructive: true } : {}),
+  };
+}
 
 function entreeModule(c: ContexteMenus, module: DefinitionModule, libelle: string): EntreeMenu {
   const action: ActionMenu = { type: 'module', moduleId: module.id };
@@ -84,40 +75,29 @@ function entreeModule(c: ContexteMenus, module: DefinitionModule, libelle: strin
   };
 }
 
-function entreeAccueil(c: ContexteMenus, libelle: string): EntreeMenu {
-  const action: ActionMenu = { type: 'accueil' };
-  return { cle: 'accueil', libelle, icone: 'accueil', actif: estActif(c.navigation, action), action };
-}
+type EcranDeMenu = Exclude<IdEcran, 'accueil' | 'module'> & IdActionCoquille;
 
 /** Screen entries in order, each under its gate; screens not built yet are left out. */
-function entreesEcrans(c: ContexteMenus, libelles: Partial<Record<IdEcran, string>>): EntreeMenu[] {
-  const entrees: EntreeMenu[] = [];
-  for (const [ecran, libelle] of Object.entries(libelles) as [IdEcran, string][]) {
-    if (!ECRANS_DISPONIBLES.has(ecran) || !ecranAutorise(ecran, c.droits, c.modeCollaborateur)) continue;
-    const action: ActionMenu = { type: 'ecran', ecran };
-    const icone = ICONES_ECRANS[ecran];
-    entrees.push({
-      cle: `ecran-${ecran}`,
-      libelle,
-      ...(icone ? { icone } : {}),
-      actif: estActif(c.navigation, action),
-      action,
-    });
-  }
-  return entrees;
+function entreesEcrans(c: ContexteMenus, libelles: Partial<Record<EcranDeMenu, string>>): EntreeMenu[] {
+  return (Object.entries(libelles) as [EcranDeMenu, string][])
+    .filter(([ecran]) => ECRANS_DISPONIBLES.has(ecran) && actionPermise(ACTIONS_COQUILLE[ecran], c.droits, c.modeCollaborateur))
+    .map(([ecran, libelle]) => entreeAction(c, ecran, libelle));
 }
 
 function entreeTheme(c: ContexteMenus): EntreeMenu {
+  const entree = entreeAction(c, 'theme');
   return c.theme === 'clair'
-    ? { cle: 'theme', libelle: 'Mode sombre', icone: 'mode-sombre', actif: false, action: { type: 'theme' } }
-    : { cle: 'theme', libelle: 'Mode clair', icone: 'mode-clair', actif: false, action: { type: 'theme' } };
+    ? { ...entree, libelle: 'Mode sombre', icone: 'mode-sombre', actif: false }
+    : { ...entree, libelle: 'Mode clair', icone: 'mode-clair', actif: false };
 }
+
+const entreeVerrou = (c: ContexteMenus, libelle: string): EntreeMenu => ({ ...entreeAction(c, 'verrouiller', libelle), actif: false });
 
 const sansVides = (sections: SectionMenu[]) => sections.filter((s) => s.entrees.length > 0);
 
 export function menuModules(c: ContexteMenus): SectionMenu[] {
   return sansVides([
-    { titre: 'Navigation', entrees: [entreeAccueil(c, 'Tableau de bord')] },
+    { titre: 'Navigation', entrees: [entreeAction(c, 'accueil', 'Tableau de bord')] },
     { titre: 'Modules métier', entrees: CATALOGUE.map((m) => entreeModule(c, m, m.nom)) },
     {
       titre: 'Administration & Outils',
@@ -130,7 +110,7 @@ export function menuModules(c: ContexteMenus): SectionMenu[] {
         apropos: 'À propos',
       }),
     },
-    { titre: 'Session & Affichage', entrees: [entreeTheme(c), entreeVerrou('Verrouiller la session')] },
+    { titre: 'Session & Affichage', entrees: [entreeTheme(c), entreeVerrou(c, 'Verrouiller la session')] },
   ]);
 }
 
@@ -140,7 +120,7 @@ export function menuPlus(c: ContexteMenus): SectionMenu[] {
     {
       titre: 'Administration & Outils',
       entrees: [
-        entreeAccueil(c, 'Tableau de bord'),
+        entreeAction(c, 'accueil', 'Tableau de bord'),
         ...entreesEcrans(c, {
           parametres: 'Paramètres',
           equipe: 'Équipe & Wi-Fi',
@@ -151,14 +131,14 @@ export function menuPlus(c: ContexteMenus): SectionMenu[] {
         }),
       ],
     },
-    { titre: 'Affichage & Session', entrees: [entreeTheme(c), entreeVerrou('Verrouiller')] },
+    { titre: 'Affichage & Session', entrees: [entreeTheme(c), entreeVerrou(c, 'Verrouiller')] },
   ]);
 }
 
 /** The side bar: full names when wide, short names in the narrow (tablet) bar. */
 export function menuLateral(c: ContexteMenus, etroit: boolean): EntreeMenu[] {
   return [
-    entreeAccueil(c, 'Accueil'),
+    entreeAction(c, 'accueil', 'Accueil'),
     ...CATALOGUE.map((m) => entreeModule(c, m, etroit ? m.nomCourt : m.nom)),
     ...entreesEcrans(c, { equipe: 'Équipe', journal: 'Audit', formation: 'Formation', aide: 'Aide', apropos: 'À propos' }),
   ];
@@ -168,7 +148,7 @@ export function menuLateral(c: ContexteMenus, etroit: boolean): EntreeMenu[] {
 export function menuInferieur(c: ContexteMenus, plusOuvert: boolean): EntreeMenu[] {
   return [
     ...CATALOGUE.slice(0, 3).map((m) => entreeModule(c, m, m.nomCourt)),
-    { cle: 'plus', libelle: 'Plus', icone: 'bouton-plus', actif: plusOuvert, action: { type: 'tiroirPlus' } },
+    { ...entreeAction(c, 'tiroirPlus'), cle: 'plus', actif: plusOuvert },
   ];
 }
 

@@ -1,7 +1,8 @@
 // Titles built from the module: the dash of the form title and the dot of the phone bar differ.
 import { expect, it } from 'vitest';
 import { trouverModule } from '../../../domain/catalogue/recherche';
-import { titreContexte, titreFormulaire, type VueEnregistrement } from './textes';
+import type { VueEspace } from '../../../domain/navigation';
+import { titreContexte, titreFormulaire } from './textes';
 
 const caisse = trouverModule('module5');
 
@@ -12,7 +13,7 @@ it.each<[string, string]>([
   expect(obtenu).toBe(attendu);
 });
 
-it.each<[VueEnregistrement, boolean, string]>([
+it.each<[VueEspace, boolean, string]>([
   ['formulaire', true, 'Modifier · Opération caisse'],
   ['formulaire', false, 'Nouveau · Opération caisse'],
   ['fiche', false, 'Fiche · Opération caisse'],

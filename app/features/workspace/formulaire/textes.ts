@@ -1,14 +1,13 @@
 // Every text the record form and the record view show: titles, buttons, the leave dialog, role
 // refusals and save outcomes. Kept together so that wording changes in one place.
 import type { DefinitionModule } from '../../../domain/catalogue/types';
-
-export type VueEnregistrement = 'liste' | 'formulaire' | 'fiche';
+import type { VueEspace } from '../../../domain/navigation';
 
 export const titreFormulaire = (module: DefinitionModule, edition: boolean): string =>
   `${edition ? 'Modifier' : 'Enregistrer'} — ${module.objetCentral}`;
 
 /** Title of the phone context bar; the list has none of its own, it keeps the module's name. */
-export function titreContexte(module: DefinitionModule, vue: VueEnregistrement, edition: boolean): string {
+export function titreContexte(module: DefinitionModule, vue: VueEspace, edition: boolean): string {
   switch (vue) {
     case 'formulaire':
       return `${edition ? 'Modifier' : 'Nouveau'} · ${module.objetCentral}`;

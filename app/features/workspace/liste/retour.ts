@@ -1,5 +1,5 @@
 // What the back request closes inside the workspace, innermost first.
-export type VueEspace = 'liste' | 'formulaire' | 'fiche';
+import type { VueEspace } from '../../../domain/navigation';
 
 export interface EtatRetourEspace {
   dialogueFormulaireOuvert: boolean;

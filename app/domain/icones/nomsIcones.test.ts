@@ -2,7 +2,7 @@
 import { expect, it } from 'vitest';
 import { NOMS_ICONES } from './nomsIcones';
 
-const fichiers = import.meta.glob<string>('../../assets/icones/*.svg', { query: '?raw', import: 'default', eager: true });
+const fichiers = import.meta.glob<string>('../../../assets/icones/*.svg', { query: '?raw', import: 'default', eager: true });
 
 it('has one stroke SVG per name and no stray file', () => {
   const parNom = new Map(Object.entries(fichiers).map(([chemin, svg]) => [chemin.replace(/^.*\/|\.svg$/g, ''), svg]));

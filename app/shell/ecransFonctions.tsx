@@ -1,0 +1,91 @@
+// The screens of the features inside the frame, each loaded with its code on first use, wired to the
+// controllers of the shell. The dashboard ships with the start: it is the first screen after unlock.
+import type { ControleurCoquille, EtatCoquille } from './controleur';
+import { differe } from './differe';
+import { libelleRole } from '../domain/droits';
+import { TableauDeBord } from '../features/dashboard/TableauDeBord';
+
+const EcranEspace = differe(() => import('../features/workspace/EcranEspace').then((m) => m.EcranEspace));
+const EcranParametres = differe(() => import('../features/settings/EcranParametres').then((m) => m.EcranParametres));
+const EcranEquipe = differe(() => import('../features/accounts/EcranEquipe').then((m) => m.EcranEquipe));
+const EcranJournal = differe(() => import('../features/journal/EcranJournal').then((m) => m.EcranJournal));
+
+export function EcranCourant({ etat, c }: { etat: EtatCoquille; c: ControleurCoquille }) {
+  const { navigation } = etat;
+  const telephone = etat.disposition === 'telephone';
+  const p = c.parametres;
+  switch (navigation.ecran) {
+    case 'module':
+      return (
+        <EcranEspace
+          hote={c}
+          moduleId={navigation.moduleCourant}
+          modeFormation={navigation.modeFormation}
+          utilisateur={etat.utilisateur}
+          droits={etat.droits}
+          devise={etat.structure.devise}
+          telephone={telephone}
+        />
+      );
+    case 'parametres':
+      return (
+        <EcranParametres
+          notice={etat.notice?.texte ?? null}
+          structure={etat.structure}
+          orientations={etat.orientations}
+          valeurs={etat.affichage}
+          telephone={telephone}
+          occupe={etat.occupe}
+          surFermerNotice={() => c.effacerNotice()}
+          surModifierStructure={(structure) => p.modifierStructure(structure)}
+          surEnregistrerStructure={(structure, message) => void p.enregistrerStructure(structure, message)}
+          surImporterVisuel={(image, drapeau, fichier) => void p.importerVisuel(image, drapeau, fichier)}
+          surOrientation={(genre, orientation) => p.choisirOrientation(genre, orientation)}
+          surRetablirOrientations={() => p.retablirOrientations()}
+          surAffichage={(valeurs) => p.definirAffichage(valeurs)}
+          surRetablir={() => p.retablirAffichage()}
+          surGenerer={() => void p.genererExemples()}
+          surEffacer={() => void p.effacerExemples()}
+        />
+      );
+    case 'equipe':
+      return (
+        <EcranEquipe
+          comptes={etat.comptes}
+          paysCode={etat.structure.paysCode}
+          occupe={etat.occupe}
+          message={etat.messageAcces}
+          surCreer={(formulaire) => c.comptes.creerCollaborateur(formulaire)}
+          surRevoquer={(compte) => void c.comptes.revoquerCollaborateur(compte)}
+          surReactiver={(compte) => void c.comptes.reactiverCollaborateur(compte)}
+        />
+      );
+    case 'journal':
+      return (
+        <EcranJournal
+          entrees={etat.journal}
+          verification={etat.verificationJournal}
+          occupe={etat.occupe}
+          surVerifier={() => void c.journal.verifier()}
+        />
+      );
+    default:
+      return (
+        <TableauDeBord
+          structure={etat.structure}
+          session={
+            etat.compteCourant
+              ? { nomComplet: etat.compteCourant.nom_complet, libelleRole: libelleRole(etat.compteCourant.role) }
+              : null
+          }
+          comptes={etat.comptesModules}
+          identifiantAppareil={etat.identifiantAppareil}
+          telephone={telephone}
+          peutChargerExemples={!etat.modeCollaborateur && etat.droits.peutEcrire}
+          occupe={etat.occupe}
+          surModule={(id) => void c.ouvrirModule(id)}
+          surChargerExemples={() => void p.chargerExemples()}
+        />
+      );
+  }
+}
