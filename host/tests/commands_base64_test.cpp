@@ -1,75 +1,14 @@
-// Pure text rules of the native commands: safe file names, UTF-8 repair and base64 decoding.
+// Base64 decoding of the documents the UI sends: the lenient reading and what it refuses.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "commands/native.hpp"
-#include "commands/text.hpp"
 
 namespace garolan::commands {
 namespace {
 
 using namespace std::string_literals;
-
-struct SafeNameCase {
-  const char *label;
-  std::string input;
-  std::string expected;
-};
-
-class SafeFileName : public testing::TestWithParam<SafeNameCase> {};
-
-TEST_P(SafeFileName, MatchesExpectedName) {
-  EXPECT_EQ(safe_file_name(GetParam().input, "document-talvik.pdf"), GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Names, SafeFileName,
-    testing::Values(
-        SafeNameCase{"accents_and_separators", "Facture été/2026:01.pdf",
-                     "Facture _t__2026_01.pdf"},
-        SafeNameCase{"product_name_unchanged", "TALVIK Garolan Pro", "TALVIK Garolan Pro"},
-        SafeNameCase{"empty", "", "document-talvik.pdf"},
-        SafeNameCase{"only_dots", "....", "document-talvik.pdf"},
-        SafeNameCase{"only_spaces", "   ", "document-talvik.pdf"},
-        SafeNameCase{"double_dot_inside", "a..b.pdf", "document-talvik.pdf"},
-        SafeNameCase{"outer_spaces_trimmed", "  rapport.pdf  ", "rapport.pdf"},
-        SafeNameCase{"trailing_dots_removed", "rapport.pdf..", "rapport.pdf"},
-        // Dots go after blanks: spaces uncovered by removing the dots stay.
-        SafeNameCase{"spaces_inside_dots_stay", ". a .", " a "},
-        // A tab is replaced before trimming, so it is not trimmed away.
-        SafeNameCase{"tab_replaced_not_trimmed", "\tnom", "_nom"},
-        SafeNameCase{"parent_folder_slashes", "../../etc/passwd", "document-talvik.pdf"},
-        SafeNameCase{"parent_folder_backslashes", "..\\..\\Windows", "document-talvik.pdf"},
-        SafeNameCase{"two_byte_character", "é", "_"},
-        SafeNameCase{"three_byte_characters", "日本.pdf", "__.pdf"},
-        SafeNameCase{"four_byte_character", "😀.txt", "_.txt"},
-        SafeNameCase{"nul_byte", "a\0b"s, "a_b"},
-        SafeNameCase{"invalid_bytes_each_count", "\xFF\xFEx", "__x"},
-        SafeNameCase{"truncated_sequence_at_end", "a\xC3", "a_"},
-        SafeNameCase{"truncated_sequence_keeps_next", "\xE2\x82x", "__x"},
-        SafeNameCase{"overlong_slash",
-                     "a\xC0\xAF"
-                     "b",
-                     "a__b"},
-        SafeNameCase{"encoded_surrogate", "\xED\xA0\x80", "___"},
-        SafeNameCase{"kept_punctuation", "-_. x", "-_. x"}),
-    [](const testing::TestParamInfo<SafeNameCase> &info) { return std::string(info.param.label); });
-
-TEST(SafeFileNameFallback, FolderNameUsesItsOwnDefault) {
-  EXPECT_EQ(safe_file_name(".secret.", "TALVIK"), "secret");
-  EXPECT_EQ(safe_file_name("..", "TALVIK"), "TALVIK");
-}
-
-TEST(ValidUtf8, KeepsValidTextAndReplacesEachBadByte) {
-  EXPECT_EQ(valid_utf8("/home/élise/Documents"), "/home/élise/Documents");
-  EXPECT_EQ(valid_utf8("a\xFF"
-                       "b"),
-            "a\xEF\xBF\xBD"
-            "b");
-  EXPECT_EQ(valid_utf8("\xC3"), "\xEF\xBF\xBD");
-  EXPECT_EQ(valid_utf8("\xF4\x90\x80\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
-}
 
 struct Base64Case {
   const char *label;

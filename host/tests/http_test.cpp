@@ -70,12 +70,5 @@ TEST(HttpResponse, HeadHasExactlyTheFourHeaders) {
   EXPECT_EQ(reason_phrase(418), "Internal Server Error");
 }
 
-TEST(HttpUtf8, InvalidSequencesAreReplaced) {
-  EXPECT_EQ(to_valid_utf8("ok é"), "ok é");
-  EXPECT_EQ(to_valid_utf8("\xC3"), "\xEF\xBF\xBD");
-  EXPECT_EQ(to_valid_utf8("\xC0\xAF"), "\xEF\xBF\xBD\xEF\xBF\xBD"); // overlong
-  EXPECT_EQ(to_valid_utf8("\xED\xA0\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"); // surrogate
-}
-
 } // namespace
 } // namespace garolan::wifi

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "test_files.hpp"
-#include "wifi/text.hpp"
+#include "wifi/iso_time.hpp"
 #include "wifi_support.hpp"
 
 namespace garolan::wifi {
@@ -34,7 +34,8 @@ TEST_F(Api, InfoAndSalt) {
   Answer info = get("/api/wifi/info");
   EXPECT_EQ(info.status, 200);
   EXPECT_EQ(info.body["mode_principal"], true);
-  EXPECT_EQ(info.body["app_nom"], "TALVIK Garolan Pro");
+  EXPECT_EQ(info.body["app_nom"], product::name);
+  EXPECT_EQ(info.body["app_version"], product::version);
   EXPECT_EQ(info.body["structure_nom"], "Garage du Centre");
   EXPECT_EQ(info.body["revision"], 2);
 
@@ -482,7 +483,7 @@ TEST_F(Api, PublishKeepsFieldsOfMissingOrMistypedKeys) {
   publish_snapshot(state, Json::parse(R"({"app_nom":5,"structure":[],"comptes":{},"tables":[],
                                           "tombstones":"x"})"));
   EXPECT_EQ(state.revision, revision + 1);
-  EXPECT_EQ(state.app_name, "TALVIK Garolan Pro");
+  EXPECT_EQ(state.app_name, product::name);
   EXPECT_EQ(state.structure["nomOrganisme"], "Garage du Centre");
   EXPECT_EQ(state.accounts.size(), 5u);
   EXPECT_EQ(state.tables.all(), garage_snapshot()["tables"]);
@@ -538,6 +539,13 @@ TEST_F(Api, StateFileKeepsLiveSessionsOperationsAndRevision) {
   publish_snapshot(broken, tricky);
   EXPECT_EQ(state_file_path(broken)->parent_path().filename(), "com.talvik.app");
   std::filesystem::remove_all(root);
+}
+
+TEST(ApiBeforeSnapshot, InfoNamesThisProgramsVersion) {
+  WifiRuntime fresh;
+  Answer info = call(fresh, start_ms, "GET", "/api/wifi/info");
+  EXPECT_EQ(info.status, 200);
+  EXPECT_EQ(info.body["app_version"], product::version);
 }
 
 TEST_F(Api, WithoutAStateFolderNothingIsWritten) {

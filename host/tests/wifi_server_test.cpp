@@ -27,7 +27,7 @@ class WifiServer : public ::testing::Test {
 protected:
   void SetUp() override { ASSERT_TRUE(commands::register_wifi_commands(registry, shared)); }
   void TearDown() override {
-    (void)registry.invoke("arreter_serveur_wifi", "{}");
+    (void)registry.invoke("arreter_serveur_wifi", "{}"); // stopping never fails
     std::this_thread::sleep_for(limits::accept_idle_pause * 2); // let the loop close its socket
   }
 
@@ -56,7 +56,7 @@ protected:
       {"assets/app.js", "console.log(1)"}};
   std::atomic<std::int64_t> now{start_ms};
   WifiShared shared{assets.store(), loopback, [this] { return now.load(); }};
-  CommandRegistry registry;
+  commands::CommandRegistry registry;
 };
 
 // A free range of ten ports, found by asking the system for one and checking the nine above.

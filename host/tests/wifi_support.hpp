@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/product.hpp"
 #include "wifi/json.hpp"
 #include "wifi/routes.hpp"
 #include "wifi/runtime.hpp"
@@ -28,7 +29,8 @@ inline const std::string pass_nina = std::string(64, 'f');
 // four invitations and one repair order at version 5.
 inline Json garage_snapshot() {
   return Json::parse(R"({
-    "app_nom": "TALVIK Garolan Pro", "app_version": "1.0.1",
+    "app_nom": ")" + std::string(product::name) +
+                     R"(", "app_version": ")" + product::version + R"(",
     "identifiant_paquet": "com.talvik.garolan",
     "structure": {"nomOrganisme": "Garage du Centre", "devise": "FCFA"},
     "comptes": [

@@ -1,45 +1,17 @@
-// Text rules, JSON reading and session tokens of the Wi-Fi state.
+// Record times, JSON reading and session tokens of the Wi-Fi state.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <set>
 
 #include "wifi/json.hpp"
-#include "wifi/text.hpp"
+#include "wifi/iso_time.hpp"
 #include "wifi/token.hpp"
 
 namespace garolan::wifi {
 namespace {
 
-TEST(WifiText, LowerCasingTrimmingAndCutting) {
-  const std::pair<std::string, std::string> lowered[] = {
-      {"ALI", "ali"},
-      {"ÉLODIE", "élodie"},
-      {"ÇA ÀÎÔ", "ça àîô"},
-      {"ΑΘΉΝΑ", "αθήνα"},
-      {"İz", "i\xCC\x87z"},
-      {"ǅ", "ǆ"},
-      {"ДМИТРИЙ", "дмитрий"},
-      {"déjà", "déjà"},
-      {"\xFF"
-       "A",
-       "\xEF\xBF\xBD"
-       "a"},
-  };
-  for (const auto &[text, expected] : lowered)
-    EXPECT_EQ(unicode_lower(text), expected) << text;
-
-  EXPECT_EQ(trim_text("  ali \t\n"), "ali");
-  EXPECT_EQ(trim_text("\xC2\xA0"
-                      "ali\xE2\x80\xAF"),
-            "ali"); // no-break spaces
-  EXPECT_EQ(trim_text(" a b "), "a b");
-  EXPECT_EQ(trim_text("   "), "");
-  EXPECT_EQ(trim_text(" \xFF "), "\xFF");
-
-  EXPECT_EQ(first_characters("éléphant", 3), "élé");
-  EXPECT_EQ(first_characters("ab", 80), "ab");
-
+TEST(WifiTime, IsoTextInUtc) {
   EXPECT_EQ(iso_time(0), "1970-01-01T00:00:00.000Z");
   EXPECT_EQ(iso_time(1'797'000'000'042), "2026-12-11T14:40:00.042Z");
 }

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Writes host/src/wifi/lowercase_table.inc: every code point whose full lower-case form differs
+"""Writes host/src/base/lowercase_table.inc: every code point whose full lower-case form differs
 from itself, with that form, as Python's str.lower() gives it (full Unicode lower-casing, the same
 mapping as the browser's toLowerCase outside the final-sigma context).
 
-Run: python3 host/tools/make_lowercase_table.py > host/src/wifi/lowercase_table.inc
+Run: python3 host/tools/make_lowercase_table.py > host/src/base/lowercase_table.inc
 """
 import sys
 import unicodedata

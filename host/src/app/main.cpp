@@ -6,12 +6,12 @@
 #include <iterator>
 #include <thread>
 
-#include "app/command_registry.hpp"
 #include "app/config.hpp"
 #include "app/identity.hpp"
 #include "app/options.hpp"
 #include "assets/asset_store.hpp"
 #include "commands/commands.hpp"
+#include "commands/registry.hpp"
 #include "commands/wifi_commands.hpp"
 #include "platform/platform.hpp"
 #include "wifi/server.hpp"
@@ -120,7 +120,7 @@ int main(int argc, char **argv) {
                                        ? platform::local_app_data_folder(environment)
                                        : platform::path_from_utf8(options.state_dir);
 
-  CommandRegistry commands;
+  commands::CommandRegistry commands;
   Status registered = commands::register_native_commands(commands, environment);
   if (registered)
     registered = commands::register_wifi_commands(commands, wifi_shared);
@@ -138,7 +138,11 @@ int main(int argc, char **argv) {
     if (const char *override_dir = std::getenv(config::data_dir_override_env))
       window_options.data_dir = override_dir;
   }
-  Status ran = window::run(window_options, commands, assets::AssetStore::builtin());
+  // The registry lives in this frame until main returns; command threads may use it until then.
+  auto invoke = [&commands](std::string_view name, std::string_view args_json) {
+    return commands.invoke(name, args_json);
+  };
+  Status ran = window::run(window_options, invoke, assets::AssetStore::builtin());
   finish_state_file(wifi_shared);
   if (!ran)
     return start_failed(ran.error());

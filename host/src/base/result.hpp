@@ -11,7 +11,9 @@ struct Error {
   std::string message;
 };
 
-template <class T> class Result {
+// [[nodiscard]]: a failure that nobody looks at is a failure that nobody reports. A caller that
+// really has nothing to do with it writes (void) and says why.
+template <class T> class [[nodiscard]] Result {
 public:
   Result(T value) : m_data(std::move(value)) {}
   Result(Error error) : m_data(std::move(error)) {}

@@ -1,7 +1,7 @@
 // Typed argument reading with the bridge's argument errors.
-#include "app/args.hpp"
+#include "commands/args.hpp"
 
-namespace garolan::args {
+namespace garolan::commands::args {
 namespace {
 
 Error missing(std::string_view command, std::string_view key) {
@@ -54,4 +54,4 @@ Result<std::int64_t> whole(const Json &args, std::string_view command, std::stri
   return number;
 }
 
-} // namespace garolan::args
+} // namespace garolan::commands::args

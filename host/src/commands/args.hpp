@@ -6,9 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/command_registry.hpp"
+#include "base/json.hpp"
+#include "base/result.hpp"
 
-namespace garolan::args {
+namespace garolan::commands::args {
 
 Result<std::string> text(const Json &args, std::string_view command, std::string_view key);
 Result<bool> boolean(const Json &args, std::string_view command, std::string_view key);
@@ -16,4 +17,4 @@ Result<bool> boolean(const Json &args, std::string_view command, std::string_vie
 Result<std::int64_t> whole(const Json &args, std::string_view command, std::string_view key,
                            std::int64_t min, std::int64_t max);
 
-} // namespace garolan::args
+} // namespace garolan::commands::args

@@ -2,7 +2,7 @@
 // allowed link, reading the machine identifier.
 #pragma once
 
-#include "app/command_registry.hpp"
+#include "commands/registry.hpp"
 #include "platform/platform.hpp"
 
 namespace garolan::commands {

@@ -1,6 +1,6 @@
 // lire_source_appareil: the machine identifier the UI derives its device identifier from.
 #include "commands/native.hpp"
-#include "commands/text.hpp"
+#include "base/text.hpp"
 
 namespace garolan::commands {
 

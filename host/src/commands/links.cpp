@@ -2,8 +2,7 @@
 // prefixes and handed to the system's opener as a single argument.
 #include <algorithm>
 
-#include "app/args.hpp"
-#include "app/config.hpp"
+#include "commands/args.hpp"
 #include "commands/native.hpp"
 
 namespace garolan::commands {
@@ -40,7 +39,7 @@ Result<Json> open_external_link(const Json &arguments, const platform::Environme
 bool link_allowed(std::string_view link) {
   if (has_control_character(link))
     return false;
-  return std::ranges::any_of(config::allowed_link_prefixes,
+  return std::ranges::any_of(allowed_link_prefixes,
                              [link](std::string_view prefix) { return link.starts_with(prefix); });
 }
 

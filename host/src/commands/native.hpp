@@ -1,10 +1,11 @@
 // Parts of the native commands that tests reach directly, and the registration of each group.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
-#include "app/command_registry.hpp"
+#include "commands/registry.hpp"
 #include "platform/platform.hpp"
 
 namespace garolan::commands {
@@ -12,6 +13,13 @@ namespace garolan::commands {
 // Bare standard base64, read the lenient way the UI's encoders may produce it: blanks skipped,
 // the first "=" ends the data, incomplete trailing bits dropped. Any other character fails.
 Result<std::string> decode_base64(std::string_view text);
+
+// Links ouvrir_url_externe agrees to open with the system: WhatsApp click-to-chat and the
+// publisher's pages. Compared exactly, scheme and trailing "/" included.
+inline constexpr std::array<std::string_view, 2> allowed_link_prefixes = {
+    "https://wa.me/",
+    "https://www.talvik.com/",
+};
 
 // Whether ouvrir_url_externe may hand this link to the system.
 bool link_allowed(std::string_view link);

@@ -1,7 +1,7 @@
 // Command registration and dispatch with JSON text on both sides of the bridge.
-#include "app/command_registry.hpp"
+#include "commands/registry.hpp"
 
-namespace garolan {
+namespace garolan::commands {
 
 Status CommandRegistry::add(std::string name, CommandHandler handler) {
   if (name.empty() || !handler) return failure("Commande invalide");
@@ -27,4 +27,4 @@ Result<std::string> CommandRegistry::invoke(std::string_view name,
   return answer.value().dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-} // namespace garolan
+} // namespace garolan::commands

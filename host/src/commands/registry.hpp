@@ -6,13 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include "base/json.hpp"
+#include "base/result.hpp"
 
-#include "app/result.hpp"
-
-namespace garolan {
-
-using Json = nlohmann::ordered_json;
+namespace garolan::commands {
 
 // A command takes its named arguments and answers one JSON value or one error text.
 using CommandHandler = std::function<Result<Json>(const Json &args)>;
@@ -31,4 +28,4 @@ private:
   std::map<std::string, CommandHandler, std::less<>> m_commands;
 };
 
-} // namespace garolan
+} // namespace garolan::commands

@@ -3,7 +3,7 @@
 // as text, as the UI expects them.
 #include "commands/wifi_commands.hpp"
 
-#include "app/args.hpp"
+#include "commands/args.hpp"
 #include "wifi/json.hpp"
 
 namespace garolan::commands {

@@ -1,7 +1,7 @@
 // Registration of the Wi-Fi commands over the process's one shared Wi-Fi state.
 #pragma once
 
-#include "app/command_registry.hpp"
+#include "commands/registry.hpp"
 #include "wifi/wifi_server.hpp"
 
 namespace garolan::commands {

@@ -3,8 +3,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <string>
-#include <string_view>
 
 namespace garolan::platform::detail {
 
@@ -12,7 +10,5 @@ namespace garolan::platform::detail {
 // caller still creates it exclusively and asks again when it exists.
 std::filesystem::path temporary_sibling(const std::filesystem::path &target,
                                         std::uint64_t process_id);
-
-std::string trim(std::string_view text);
 
 } // namespace garolan::platform::detail

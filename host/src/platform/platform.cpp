@@ -1,4 +1,5 @@
 // Platform pieces that read the same on every system: environment lookups and temporary names.
+// The system's own part is platform_linux.cpp or platform_windows.cpp, chosen by the build.
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -45,15 +46,6 @@ std::filesystem::path temporary_sibling(const std::filesystem::path &target,
   name += target.filename().native();
   name += suffix;
   return target.parent_path() / name;
-}
-
-std::string trim(std::string_view text) {
-  constexpr std::string_view blanks = " \t\r\n\f\v";
-  const auto first = text.find_first_not_of(blanks);
-  if (first == std::string_view::npos)
-    return {};
-  const auto last = text.find_last_not_of(blanks);
-  return std::string(text.substr(first, last - first + 1));
 }
 
 } // namespace detail

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/result.hpp"
+#include "base/result.hpp"
 
 namespace garolan::platform {
 
@@ -48,6 +48,9 @@ Status write_file_safely(const std::filesystem::path &target, std::string_view b
 // Hand a link or a file to the system's default handler (Linux: xdg-open, or the program named by
 // GAROLAN_OPENER). The target is one argument, never part of a command line. Success means the
 // opener started; whether it then finds a handler is its own business.
+inline constexpr const char *linux_opener = "xdg-open";
+// Tests point it elsewhere so that no browser is ever launched from a test.
+inline constexpr const char *opener_override_env = "GAROLAN_OPENER";
 Status open_link(std::string_view link, const Environment &environment);
 Status open_file(const std::filesystem::path &file, const Environment &environment);
 

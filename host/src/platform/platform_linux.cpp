@@ -13,7 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/config.hpp"
+#include "base/text.hpp"
 #include "platform/internal.hpp"
 #include "platform/platform.hpp"
 
@@ -117,7 +117,7 @@ void reap_in_background(pid_t child) {
 
 Status run_opener(const std::string &target, const Environment &environment) {
   const std::string program =
-      environment.value(config::opener_override_env).value_or(config::linux_opener);
+      environment.value(opener_override_env).value_or(linux_opener);
   SpawnSettings settings;
   if (settings.status() != 0)
     return failure(error_text(settings.status()));
@@ -241,7 +241,7 @@ Status open_file(const std::filesystem::path &file, const Environment &environme
 
 std::string machine_source_from_files(std::span<const std::filesystem::path> candidates) {
   for (const auto &file : candidates) {
-    std::string identifier = detail::trim(read_start(file));
+    std::string identifier(trim_ascii_blanks(read_start(file)));
     if (!identifier.empty())
       return identifier;
   }

@@ -1,7 +1,5 @@
 // Windows implementation of the platform layer: profile folders, Win32 file writes, the shell's
-// default handler, and the MachineGuid of the registry. Compiled under _WIN32 only.
-#ifdef _WIN32
-
+// default handler, and the MachineGuid of the registry. The build compiles it on Windows only.
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <windows.h>
@@ -14,6 +12,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "base/text.hpp"
 #include "platform/internal.hpp"
 #include "platform/platform.hpp"
 
@@ -54,7 +53,7 @@ std::string error_text(DWORD code) {
       nullptr, code, 0, reinterpret_cast<wchar_t *>(&buffer), 0, nullptr);
   if (length == 0 || buffer == nullptr)
     return "Erreur système " + std::to_string(code);
-  std::string text = detail::trim(to_utf8(std::wstring_view(buffer, length)));
+  std::string text(trim_ascii_blanks(to_utf8(std::wstring_view(buffer, length))));
   LocalFree(buffer);
   return text;
 }
@@ -188,12 +187,10 @@ std::string machine_source() {
                    RRF_RT_REG_SZ | RRF_SUBKEY_WOW6464KEY, nullptr, guid, &size);
   if (status != ERROR_SUCCESS)
     return std::string(machine_source_fallback);
-  std::string identifier = detail::trim(to_utf8(guid));
+  std::string identifier(trim_ascii_blanks(to_utf8(guid)));
   if (identifier.empty())
     return std::string(machine_source_fallback);
   return identifier;
 }
 
 } // namespace garolan::platform
-
-#endif // _WIN32

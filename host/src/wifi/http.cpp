@@ -5,19 +5,11 @@
 #include <charconv>
 #include <cstdint>
 
-#include "commands/text.hpp"
+#include "base/text.hpp"
 #include "wifi/limits.hpp"
 
 namespace garolan::wifi {
 namespace {
-
-std::string_view trim(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-    text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-    text.remove_suffix(1);
-  return text;
-}
 
 std::string lower(std::string_view text) {
   std::string out(text);
@@ -112,11 +104,11 @@ std::optional<Request> parse_head(std::string_view head) {
     std::size_t colon = line.find(':');
     if (colon == std::string_view::npos)
       continue;
-    std::string name = lower(trim(line.substr(0, colon)));
-    std::string_view value = trim(line.substr(colon + 1));
+    std::string name = lower(trim_ascii_blanks(line.substr(0, colon)));
+    std::string_view value = trim_ascii_blanks(line.substr(colon + 1));
     if (name == "authorization") {
       if (value.size() > 6 && (value.starts_with("Bearer ") || value.starts_with("bearer ")))
-        request.bearer_token = std::string(trim(value.substr(7)));
+        request.bearer_token = std::string(trim_ascii_blanks(value.substr(7)));
     } else if (name == "content-length") {
       request.content_length = parse_content_length(value);
     }
@@ -140,10 +132,8 @@ std::string percent_decode(std::string_view text) {
     }
     bytes += c == '+' ? ' ' : c;
   }
-  return to_valid_utf8(bytes);
+  return valid_utf8(bytes);
 }
-
-std::string to_valid_utf8(std::string_view bytes) { return commands::valid_utf8(bytes); }
 
 std::string_view reason_phrase(int status) {
   switch (status) {

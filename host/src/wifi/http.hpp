@@ -39,9 +39,6 @@ std::optional<Request> parse_head(std::string_view head);
 // "%XX" gives that byte, "+" a space, anything else is copied; the result is valid UTF-8.
 std::string percent_decode(std::string_view text);
 
-// Invalid UTF-8 sequences replaced by U+FFFD.
-std::string to_valid_utf8(std::string_view bytes);
-
 std::string_view reason_phrase(int status);
 
 // Status line and the four headers the server ever sends.

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/command_registry.hpp"
-#include "app/result.hpp"
+#include "base/json.hpp"
+#include "base/result.hpp"
 
 namespace garolan::wifi {
 

@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <array>
 
-#include "wifi/text.hpp"
+#include "base/text.hpp"
+#include "wifi/iso_time.hpp"
 
 namespace garolan::wifi {
 namespace {
@@ -29,7 +30,7 @@ Json body_object(const Request &request) {
   return std::move(parsed).value();
 }
 
-std::string lowered_identifier(std::string_view text) { return unicode_lower(trim_text(text)); }
+std::string lowered_identifier(std::string_view text) { return unicode_lower(trim_unicode_spaces(text)); }
 
 bool has_password(const Json &account) {
   auto hash = text_field(account, "mot_de_passe_hash_hex");
@@ -78,7 +79,7 @@ ApiAnswer salt(WifiRuntime &state, const Request &request, std::int64_t) {
 }
 
 ApiAnswer join(WifiRuntime &state, const Request &request, std::int64_t now) {
-  const std::string code(trim_text(text_or(body_object(request), "code", "")));
+  const std::string code(trim_unicode_spaces(text_or(body_object(request), "code", "")));
   auto invitation = std::ranges::find_if(state.invitations, [&](const Json &candidate) {
     return text_field(candidate, "code") == code;
   });
@@ -129,7 +130,7 @@ bool hash_matches(const Json &account, std::string_view key, std::string_view gi
 ApiAnswer login(WifiRuntime &state, const Request &request, std::int64_t now) {
   const Json body = body_object(request);
   const std::string identifier = lowered_identifier(text_or(body, "identifiant", ""));
-  const std::string code(trim_text(text_or(body, "code_invite", "")));
+  const std::string code(trim_unicode_spaces(text_or(body, "code_invite", "")));
   auto label = text_field(body, "device_label");
   const std::string device = label ? first_characters(*label, limits::device_label_characters)
                                    : std::string("Appareil collaborateur");

@@ -6,9 +6,8 @@
 #include <iterator>
 #include <system_error>
 
-#include "commands/text.hpp"
+#include "base/text.hpp"
 #include "platform/platform.hpp"
-#include "wifi/text.hpp"
 
 namespace garolan::wifi {
 namespace {
@@ -144,7 +143,7 @@ std::optional<std::filesystem::path> state_file_path(const WifiRuntime &state) {
   if (!state.state_root)
     return std::nullopt;
   return *state.state_root / "TALVIK" /
-         platform::path_from_utf8(commands::safe_file_name(state.package_id, default_package)) /
+         platform::path_from_utf8(safe_file_name(state.package_id, default_package)) /
          state_file_name;
 }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/product.hpp"
 #include "wifi/applied_operations.hpp"
 #include "wifi/json.hpp"
 #include "wifi/limits.hpp"
@@ -22,7 +23,9 @@ namespace garolan::wifi {
 
 struct WifiRuntime {
   std::string app_name = "TALVIK";
-  std::string app_version = "1.2.0";
+  // Until the first snapshot names them. The package id names the state file's folder: another
+  // default would move the users' state files.
+  std::string app_version = product::version;
   std::string package_id = "com.talvik.app";
   std::vector<Json> accounts;
   std::vector<Json> invitations;

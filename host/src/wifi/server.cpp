@@ -118,6 +118,7 @@ void accept_loop_while(Listener listener, const std::atomic<bool> &running, Disp
 
 void handle_connection(net::Handle socket, const Dispatcher &dispatcher) {
   // Accepted sockets may inherit non-blocking mode; requests are read blocking with timeouts.
+  // Should that fail, the first read finds nothing and the connection is closed unanswered.
   (void)net::set_blocking(socket, true);
   net::set_timeouts(socket, limits::io_timeout);
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "app/result.hpp"
+#include "base/result.hpp"
 #include "assets/asset_store.hpp"
 #include "wifi/http.hpp"
 #include "wifi/sockets.hpp"

@@ -1,5 +1,6 @@
-// The few socket operations the servers need, over POSIX sockets or Winsock (under _WIN32), so
-// that the server code itself is the same on both systems. Errors are the system's text.
+// The few socket operations the servers need, over POSIX sockets (sockets_posix.cpp) or Winsock
+// (sockets_windows.cpp), so that the server code itself is the same on both systems. Errors are
+// the system's text.
 #pragma once
 
 #include <chrono>
@@ -10,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/result.hpp"
+#include "base/result.hpp"
 
 namespace garolan::wifi::net {
 

@@ -1,6 +1,5 @@
 // POSIX sockets (Linux): close-on-exec descriptors, MSG_NOSIGNAL so a vanished client never
-// raises SIGPIPE, gathered writes with sendmsg.
-#ifndef _WIN32
+// raises SIGPIPE, gathered writes with sendmsg. The build compiles it everywhere but on Windows.
 #include "wifi/sockets.hpp"
 
 #include <algorithm>
@@ -148,4 +147,3 @@ std::optional<std::string> outgoing_address(std::string_view target, std::uint16
 }
 
 } // namespace garolan::wifi::net
-#endif

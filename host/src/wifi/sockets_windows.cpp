@@ -1,6 +1,6 @@
 // Winsock (Windows): started once, exclusive port binding (plain SO_REUSEADDR would let two
-// servers share a port there), millisecond timeouts, gathered writes with WSASend.
-#ifdef _WIN32
+// servers share a port there), millisecond timeouts, gathered writes with WSASend. The build
+// compiles it on Windows only.
 #include "wifi/sockets.hpp"
 
 #include <winsock2.h>
@@ -169,4 +169,3 @@ std::optional<std::string> outgoing_address(std::string_view target, std::uint16
 }
 
 } // namespace garolan::wifi::net
-#endif

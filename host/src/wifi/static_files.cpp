@@ -4,12 +4,14 @@
 
 #include <string>
 
+#include "base/text.hpp"
+
 namespace garolan::wifi {
 namespace {
 
 std::string insert_marker(std::string_view page) {
   static constexpr std::string_view head_close = "</head>";
-  std::string text = to_valid_utf8(page);
+  std::string text = valid_utf8(page);
   if (text.find(head_close) == std::string::npos)
     return std::string(host_marker_tag) + text;
   std::string out;
@@ -39,7 +41,7 @@ Response index_page(const assets::AssetStore &store, const StaticOptions &option
   std::optional<assets::Asset> page = store.find("index.html");
   if (!page)
     return text_response(404, "index.html introuvable");
-  std::string body = options.host_marker ? insert_marker(page->bytes) : to_valid_utf8(page->bytes);
+  std::string body = options.host_marker ? insert_marker(page->bytes) : valid_utf8(page->bytes);
   return Response{200, "text/html; charset=utf-8", std::move(body)};
 }
 

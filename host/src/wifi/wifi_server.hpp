@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/result.hpp"
+#include "base/result.hpp"
 #include "assets/asset_store.hpp"
 #include "wifi/limits.hpp"
 #include "wifi/runtime.hpp"

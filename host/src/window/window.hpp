@@ -1,23 +1,39 @@
 // The desktop window: one web view on the embedded UI, with the native command bridge.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
-#include "app/command_registry.hpp"
-#include "app/result.hpp"
 #include "assets/asset_store.hpp"
+#include "base/result.hpp"
 
 namespace garolan::window {
 
 struct WindowOptions {
-  std::string data_dir;    // web view storage; empty means the user's data folder
-  bool automation = false; // accept a WebDriver session (tests)
+  std::string data_dir;       // web view storage; empty means the user's data folder
+  bool automation = false;    // accept a WebDriver session (tests)
   bool report_timing = false; // print the page's paint and load times (benchmark)
 };
+
+// Runs one native command for the bridge: its name and its arguments as JSON text in, the JSON
+// text of its answer (or its error) out. Called beside the UI thread, possibly after run() ended.
+using CommandInvoker =
+    std::function<Result<std::string>(std::string_view name, std::string_view args_json)>;
 
 // Custom scheme origin of the UI; IndexedDB data lives under it, so it never changes.
 inline constexpr const char *scheme = "talvik";
 inline constexpr const char *origin = "talvik://app/";
+inline constexpr const char *start_page = "index.html";
+
+// The main window.
+inline constexpr const char *window_label = "main";
+inline constexpr int window_width = 1200;
+inline constexpr int window_height = 800;
+inline constexpr int window_min_width = 360;
+inline constexpr int window_min_height = 560;
+// Folder under the user's data directory that holds the web view's storage.
+inline constexpr const char *storage_folder_name = "talvik-garolan-pro";
 
 // Content security policy of every page the window loads.
 inline constexpr const char *content_security_policy =
@@ -31,7 +47,6 @@ inline constexpr const char *content_security_policy =
     "https://localhost:*";
 
 // Runs the window until it closes. Fails when the window system or the web view cannot start.
-Status run(const WindowOptions &options, const CommandRegistry &commands,
-           const assets::AssetStore &store);
+Status run(const WindowOptions &options, CommandInvoker invoke, const assets::AssetStore &store);
 
 } // namespace garolan::window

@@ -10,7 +10,8 @@
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
-#include "app/identity.hpp"
+#include "base/json.hpp"
+#include "base/product.hpp"
 
 namespace garolan::window {
 namespace {
@@ -35,19 +36,18 @@ constexpr const char *bridge_script = R"JS((() => {
 })();)JS";
 
 struct App {
-  const CommandRegistry *commands = nullptr;
+  CommandInvoker invoke;
   const assets::AssetStore *store = nullptr;
   WindowOptions options;
   GtkApplication *gtk_app = nullptr;
   WebKitWebContext *context = nullptr;
   WebKitNetworkSession *session = nullptr;
   WebKitWebView *view = nullptr;
-  std::string start_error;
 };
 
-std::string data_folder(const WindowOptions &options) {
+std::string storage_folder(const WindowOptions &options) {
   if (!options.data_dir.empty()) return options.data_dir;
-  return (std::filesystem::path(g_get_user_data_dir()) / identity::data_folder).string();
+  return (std::filesystem::path(g_get_user_data_dir()) / storage_folder_name).string();
 }
 
 bool is_app_uri(const char *uri) {
@@ -90,7 +90,7 @@ void on_scheme_request(WebKitURISchemeRequest *request, gpointer data) {
     return;
   }
   std::string path = webkit_uri_scheme_request_get_path(request);
-  if (path.empty() || path == "/") path = identity::start_page;
+  if (path.empty() || path == "/") path = start_page;
   std::optional<assets::Asset> asset = app->store->find(path);
   if (!asset || path.find("..") != std::string::npos) {
     finish(request, 404, "Not Found", "text/plain; charset=utf-8", "Introuvable");
@@ -147,10 +147,10 @@ gboolean on_bridge_message(WebKitUserContentManager *, JSCValue *value,
                                    JSC_CONTEXT(g_object_ref(jsc_value_get_context(value))),
                                    Error{}};
   // Commands may block on the disk or a child process: they run beside the UI thread and the
-  // answer comes back on it.
-  std::thread([commands = app->commands, pending, name = message["commande"].get<std::string>(),
+  // answer comes back on it. The thread keeps its own copy of the invoker.
+  std::thread([invoke = app->invoke, pending, name = message["commande"].get<std::string>(),
                args = message["arguments"].get<std::string>()] {
-    pending->outcome = commands->invoke(name, args);
+    pending->outcome = invoke(name, args);
     g_idle_add(deliver_reply, pending);
   }).detach();
   return TRUE;
@@ -252,8 +252,9 @@ WebKitWebView *on_automation_create_view(WebKitAutomationSession *, gpointer dat
 
 void on_automation_started(WebKitWebContext *, WebKitAutomationSession *session, gpointer data) {
   WebKitApplicationInfo *info = webkit_application_info_new();
-  webkit_application_info_set_name(info, identity::app_name);
-  webkit_application_info_set_version(info, 1, 0, 1);
+  webkit_application_info_set_name(info, product::name);
+  webkit_application_info_set_version(info, product::version_major, product::version_minor,
+                                      product::version_patch);
   webkit_automation_session_set_application_info(session, info);
   webkit_application_info_unref(info);
   g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_create_view), data);
@@ -265,7 +266,7 @@ void on_activate(GtkApplication *gtk_app, gpointer data) {
     gtk_window_present(gtk_application_get_active_window(gtk_app));
     return;
   }
-  const std::string folder = data_folder(app->options);
+  const std::string folder = storage_folder(app->options);
   const std::string data_dir = folder + "/donnees";
   const std::string cache_dir = folder + "/cache";
   app->session = webkit_network_session_new(data_dir.c_str(), cache_dir.c_str());
@@ -280,15 +281,14 @@ void on_activate(GtkApplication *gtk_app, gpointer data) {
   }
 
   GtkWidget *window = gtk_application_window_new(gtk_app);
-  gtk_widget_set_name(window, identity::window_label);
-  gtk_window_set_title(GTK_WINDOW(window), identity::app_name);
-  gtk_window_set_default_size(GTK_WINDOW(window), identity::window_width,
-                              identity::window_height);
-  gtk_widget_set_size_request(window, identity::window_min_width, identity::window_min_height);
+  gtk_widget_set_name(window, window_label);
+  gtk_window_set_title(GTK_WINDOW(window), product::name);
+  gtk_window_set_default_size(GTK_WINDOW(window), window_width, window_height);
+  gtk_widget_set_size_request(window, window_min_width, window_min_height);
 
   app->view = create_view(*app);
   gtk_window_set_child(GTK_WINDOW(window), GTK_WIDGET(app->view));
-  const std::string start = std::string(origin) + identity::start_page;
+  const std::string start = std::string(origin) + start_page;
   if (app->options.report_timing)
     g_signal_connect(app->view, "load-changed", G_CALLBACK(on_load_changed), nullptr);
   webkit_web_view_load_uri(app->view, start.c_str());
@@ -297,15 +297,14 @@ void on_activate(GtkApplication *gtk_app, gpointer data) {
 
 } // namespace
 
-Status run(const WindowOptions &options, const CommandRegistry &commands,
-           const assets::AssetStore &store) {
+Status run(const WindowOptions &options, CommandInvoker invoke, const assets::AssetStore &store) {
   if (!gtk_init_check()) return failure("impossible d'ouvrir l'affichage graphique");
   App app;
-  app.commands = &commands;
+  app.invoke = std::move(invoke);
   app.store = &store;
   app.options = options;
   // One window per process; the data folder is chosen per run, so no single-instance bus name.
-  app.gtk_app = gtk_application_new(identity::app_id, G_APPLICATION_NON_UNIQUE);
+  app.gtk_app = gtk_application_new(product::package_id, G_APPLICATION_NON_UNIQUE);
   g_signal_connect(app.gtk_app, "activate", G_CALLBACK(on_activate), &app);
   int status = g_application_run(G_APPLICATION(app.gtk_app), 0, nullptr);
   g_object_unref(app.gtk_app);
