@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs and builds what is missing, then runs every suite: host (CTest), UI logic (Vitest),
-# browser end-to-end (Chromium), desktop window (Xvfb + WebKitWebDriver). Ends with one line:
-# "N passed, N failed".
+# Installs and builds what is missing, then runs every suite: host (CTest, with the host's include,
+# format and warning rules), UI logic (Vitest), the UI's code and layer rules (ESLint,
+# dependency-cruiser), browser end-to-end (Chromium), desktop window (Xvfb + WebKitWebDriver).
+# Ends with one line: "N passed, N failed".
 set -uo pipefail
 source "$(dirname "$0")/scripts/setup.sh"
 set +e
@@ -54,6 +55,15 @@ read -r p f < <(node -e '
   try { const r = require(process.argv[1]); console.log(r.numPassedTests, r.numFailedTests); }
   catch { console.log(0, 0); }' "$OUT/vitest.json")
 count "ui" "$p" "$f" "$status"
+
+say "code rules (ESLint, dependency-cruiser)"
+rules_passed=0
+rules_failed=0
+npx eslint --max-warnings=0 . 2>&1 | tee "$OUT/eslint.log"
+if [ "${PIPESTATUS[0]}" -eq 0 ]; then rules_passed=$((rules_passed + 1)); else rules_failed=$((rules_failed + 1)); fi
+npx depcruise app bench --config .dependency-cruiser.cjs --output-type err 2>&1 | tee "$OUT/dependances.log"
+if [ "${PIPESTATUS[0]}" -eq 0 ]; then rules_passed=$((rules_passed + 1)); else rules_failed=$((rules_failed + 1)); fi
+count "rules" "$rules_passed" "$rules_failed" "$rules_failed"
 
 export GAROLAN_BIN="$GAROLAN_BUILD/garolan"
 say "browser end-to-end (Chromium)"

@@ -51,7 +51,7 @@ function saisir(nom: string, valeur: string) {
   });
 }
 
-const cliquer = (texte: string) => act(() => bouton(texte).click());
+const cliquer = (texte: string): void => void act(() => bouton(texte).click());
 const soumettre = () => cliquer('Créer le compte et démarrer');
 
 describe('EcranAssistant — step 1', () => {

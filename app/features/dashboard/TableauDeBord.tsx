@@ -1,5 +1,6 @@
 // The home dashboard: title with the organisation, session line (chips on a phone), the sample
 // button for an empty store, the three figure cards and quick access to the five modules.
+import './tableauDeBord.css';
 import { CATALOGUE } from '../../domain/catalogue/modules';
 import { totalComptes, type ComptesModules } from '../../domain/store/comptesModules';
 import { paysDe, type Structure } from '../../domain/structure/structure';

@@ -1,5 +1,6 @@
 // The settings screen: anchor tabs on a phone, the closable notice, then the identity, visuals,
 // orientation and display cards.
+import './parametres.css';
 import { CarteIdentite } from './CarteIdentite';
 import { CarteOrientation } from './CarteOrientation';
 import { CarteVisuels } from './CarteVisuels';

@@ -40,8 +40,8 @@ describe('CarteIdentite', () => {
     // A small host that keeps the copy, as the running application does.
     let courante = { ...base, paysCode: 'XX' };
     const surEnregistrer = vi.fn();
-    const dessiner = () =>
-      act(() =>
+    const dessiner = (): void =>
+      void act(() =>
         render(
           <CarteIdentite
             structure={courante}

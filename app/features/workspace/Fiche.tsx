@@ -2,7 +2,7 @@
 // catalogue read-only, and the actions on the record.
 import { couleurStatut } from '../../domain/catalogue/regles';
 import { Bouton } from '../../ui/Bouton';
-import { champsFiche, titreFiche, texteVersion } from './formulaire/regles';
+import { champsFiche, titreFiche, texteVersion } from './formulaire/fiche';
 import type { EspaceTravail, EtatEspace } from './espace';
 
 export interface ProprietesFiche {

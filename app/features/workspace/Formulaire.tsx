@@ -7,27 +7,10 @@ import { champDe } from '../../domain/catalogue/recherche';
 import { formaterMontant } from '../../domain/format/montants';
 import { Bouton } from '../../ui/Bouton';
 import { Dialogue } from '../../ui/Dialogue';
-import {
-  BOUTON_ABANDONNER,
-  BOUTON_ANNULER,
-  BOUTON_CONTINUER,
-  BOUTON_ENREGISTRER,
-  BOUTON_METTRE_A_JOUR,
-  BOUTON_S_ENTRAINER,
-  OPTION_VIDE,
-  TEXTE_DIALOGUE_QUITTER,
-  TITRE_DIALOGUE_QUITTER,
-  indication,
-  estSaisieTelephone,
-  infobulle,
-  libelleCourt,
-  nombreAffiche,
-  placeholder,
-  rangeesLarges,
-  rangeesTelephone,
-  texteVersNombre,
-  titreFormulaire,
-} from './formulaire/regles';
+import { rangeesLarges, rangeesTelephone } from './formulaire/disposition';
+import { indication, estSaisieTelephone, infobulle, libelleCourt, placeholder } from './formulaire/libelles';
+import { nombreAffiche, texteVersNombre } from './formulaire/nombres';
+import { BOUTON_ABANDONNER, BOUTON_ANNULER, BOUTON_CONTINUER, BOUTON_ENREGISTRER, BOUTON_METTRE_A_JOUR, BOUTON_S_ENTRAINER, OPTION_VIDE, TEXTE_DIALOGUE_QUITTER, TITRE_DIALOGUE_QUITTER, titreFormulaire } from './formulaire/textes';
 import type { EspaceTravail, EtatEspace } from './espace';
 
 export interface ProprietesFormulaire {

@@ -7,7 +7,7 @@ import { lireTombstones, sauvegarderEnregistrement } from '../../domain/store/en
 import { genererExemples } from '../../domain/store/exemples';
 import { magasinDeTest } from '../../domain/store/testMagasin';
 import { EspaceTravail } from './espace';
-import { creerMemoireListe } from './liste/regles';
+import { creerMemoireListe } from './liste/memoire';
 import { TOUS_LES_DROITS, type Droits } from '../../domain/droits';
 
 async function espace(options: { droits?: Droits; modeFormation?: boolean } = {}) {

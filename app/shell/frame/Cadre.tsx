@@ -1,5 +1,6 @@
 // The main frame: banners, header, side bar or drawers, the context bar and bottom bar of the
 // phone layout, and the screen in the main area. Every entry calls the shell's operations.
+import './cadre.css';
 import type { ComponentChildren } from 'preact';
 import { ECRANS } from '../ecrans';
 import type { ControleurCoquille, EtatCoquille } from '../controleur';

@@ -1,4 +1,5 @@
 // The page around the set-up and unlock screens: logos and title only, no way into the data.
+import './cadre.css';
 import type { ComponentChildren } from 'preact';
 import { NOM_APPLICATION } from '../../domain/identite';
 

@@ -339,8 +339,8 @@ describe('ChampDate: calendar', () => {
   it('closes on a press outside the field, not on one inside it, and with “Fermer” or the button', () => {
     monter({ valeur: '20/11/2026' });
     ouvrir();
-    const presser = (cible: Element) =>
-      act(() => {
+    const presser = (cible: Element): void =>
+      void act(() => {
         cible.dispatchEvent(new Event('pointerdown', { bubbles: true }));
       });
     presser(entree());

@@ -3,7 +3,8 @@
 // end-to-end support bundles it on its own (tests/e2e/support/harnais.ts).
 import { render } from 'preact';
 import { useState } from 'preact/hooks';
-import '../styles.css';
+import '../theme.css';
+import '../composants.css';
 import { ChampDate } from './ChampDate';
 import { fermerSelecteurDate, selecteurDateOuvert } from './selecteurOuvert';
 

@@ -1,9 +1,9 @@
 // The record view's content: its heading, version line and the fields as shown text, each with
 // the width it takes.
 import type { DefinitionModule, EnregistrementMetier } from '../../../domain/catalogue/types';
-import { valeurAffichee } from '../liste/affichage';
 import { libelleCourt } from './libelles';
 import { versionDeBase } from './valeurs';
+import { valeurAffichee } from '../../../domain/format/champs';
 
 export interface ChampFiche {
   cle: string;

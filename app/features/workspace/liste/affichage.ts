@@ -1,23 +1,8 @@
-// How the list shows values: amount-like fields, cell text, key figure cards, the header count and
-// the one-line label that names a record in dialogs and action sheets.
+// How the list shows its figures: key figure cards, the header count and the one-line label that
+// names a record in dialogs and action sheets. Cell text comes from the domain's field formatting.
 import { calculerIndicateur } from '../../../domain/catalogue/regles';
-import type { DefinitionChamp, DefinitionModule, EnregistrementMetier } from '../../../domain/catalogue/types';
+import type { DefinitionModule, EnregistrementMetier } from '../../../domain/catalogue/types';
 import { formaterMontant } from '../../../domain/format/montants';
-
-const FRAGMENTS_MONTANT = ['total', 'reste', 'valeur', 'montant', 'cout', 'recette'] as const;
-
-/** Fields whose value is money: typed amounts, and computed fields named as such. */
-export function estChampMontant(champ: DefinitionChamp): boolean {
-  if (champ.type === 'montant') return true;
-  return champ.type === 'calcule' && FRAGMENTS_MONTANT.some((f) => champ.cle.includes(f));
-}
-
-export function valeurAffichee(champ: DefinitionChamp, valeur: unknown, devise: string): string {
-  if (valeur === undefined || valeur === null) return '';
-  // An empty amount stays empty rather than showing "0 FCFA" for a figure nobody typed.
-  if (estChampMontant(champ)) return valeur === '' ? '' : formaterMontant(valeur, devise);
-  return String(valeur);
-}
 
 export const estExemple = (e: Readonly<EnregistrementMetier>): boolean => e.est_exemple === true;
 

@@ -3,8 +3,8 @@
 import { valeurNumerique } from '../../../domain/catalogue/regles';
 import type { DefinitionChamp, DefinitionModule, EnregistrementMetier } from '../../../domain/catalogue/types';
 import { formaterMontant } from '../../../domain/format/montants';
-import { estChampMontant } from './affichage';
 import { normaliserTexte } from './recherche';
+import { estChampMontant } from '../../../domain/format/champs';
 
 const FRAGMENTS_MONTANT_COMPACT = [
   'montant', 'solde', 'total', 'verse', 'attendu', 'arriere', 'avance', 'cout', 'prix', 'part_',

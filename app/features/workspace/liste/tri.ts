@@ -1,7 +1,7 @@
 // Column sort of the module list: one comparison rule per kind of field, stable over the base order.
 import type { DefinitionChamp, DefinitionModule, EnregistrementMetier, SensTri } from '../../../domain/catalogue/types';
 import { valeurNumerique } from '../../../domain/catalogue/regles';
-import { estChampMontant } from './affichage';
+import { estChampMontant } from '../../../domain/format/champs';
 
 export type { SensTri };
 
