@@ -12,6 +12,7 @@
 
 #include "base/json.hpp"
 #include "base/product.hpp"
+#include "window/glib_ptr.hpp"
 
 namespace garolan::window {
 namespace {
@@ -39,47 +40,45 @@ struct App {
   CommandInvoker invoke;
   const assets::AssetStore *store = nullptr;
   WindowOptions options;
-  GtkApplication *gtk_app = nullptr;
-  WebKitWebContext *context = nullptr;
-  WebKitNetworkSession *session = nullptr;
-  WebKitWebView *view = nullptr;
+  // Declared in this order so that they are released application first, then context, session.
+  GObjectPtr<WebKitNetworkSession> session;
+  GObjectPtr<WebKitWebContext> context;
+  GObjectPtr<GtkApplication> gtk_app;
+  WebKitWebView *view = nullptr; // owned by the window
 };
 
 std::string storage_folder(const WindowOptions &options) {
-  if (!options.data_dir.empty()) return options.data_dir;
+  if (!options.data_dir.empty())
+    return options.data_dir;
   return (std::filesystem::path(g_get_user_data_dir()) / storage_folder_name).string();
 }
 
-bool is_app_uri(const char *uri) {
-  return uri != nullptr && g_str_has_prefix(uri, origin);
-}
+bool is_app_uri(const char *uri) { return uri != nullptr && g_str_has_prefix(uri, origin); }
 
 // --- talvik:// scheme --------------------------------------------------------------------------
 
 void finish(WebKitURISchemeRequest *request, int status, const char *reason,
             std::string_view content_type, std::string body) {
-  auto *holder = new std::string(std::move(body));
-  GBytes *bytes = g_bytes_new_with_free_func(holder->data(), holder->size(),
-                                             [](gpointer data) {
-                                               delete static_cast<std::string *>(data);
-                                             },
-                                             holder);
-  GInputStream *stream = g_memory_input_stream_new_from_bytes(bytes);
-  WebKitURISchemeResponse *response =
-      webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
+  auto holder = std::make_unique<std::string>(std::move(body));
+  const std::string *text = holder.get();
+  // The bytes own the text from here on; their free function deletes it.
+  BytesPtr bytes(g_bytes_new_with_free_func(
+      text->data(), text->size(), [](gpointer data) { delete static_cast<std::string *>(data); },
+      holder.release()));
+  GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes.get()));
+  GObjectPtr<WebKitURISchemeResponse> response(
+      webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(g_bytes_get_size(bytes.get()))));
   const std::string type(content_type);
-  webkit_uri_scheme_response_set_status(response, static_cast<guint>(status), reason);
-  webkit_uri_scheme_response_set_content_type(response, type.c_str());
+  webkit_uri_scheme_response_set_status(response.get(), static_cast<guint>(status), reason);
+  webkit_uri_scheme_response_set_content_type(response.get(), type.c_str());
   // The content-type setter alone does not create a header: every response carries its own.
+  // The response takes the headers over.
   SoupMessageHeaders *headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   soup_message_headers_append(headers, "Content-Type", type.c_str());
   soup_message_headers_append(headers, "Content-Security-Policy", content_security_policy);
   soup_message_headers_append(headers, "Cache-Control", "no-store");
-  webkit_uri_scheme_response_set_http_headers(response, headers);
-  webkit_uri_scheme_request_finish_with_response(request, response);
-  g_object_unref(response);
-  g_object_unref(stream);
-  g_bytes_unref(bytes);
+  webkit_uri_scheme_response_set_http_headers(response.get(), headers);
+  webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
 void on_scheme_request(WebKitURISchemeRequest *request, gpointer data) {
@@ -90,7 +89,8 @@ void on_scheme_request(WebKitURISchemeRequest *request, gpointer data) {
     return;
   }
   std::string path = webkit_uri_scheme_request_get_path(request);
-  if (path.empty() || path == "/") path = start_page;
+  if (path.empty() || path == "/")
+    path = start_page;
   std::optional<assets::Asset> asset = app->store->find(path);
   if (!asset || path.find("..") != std::string::npos) {
     finish(request, 404, "Not Found", "text/plain; charset=utf-8", "Introuvable");
@@ -102,23 +102,22 @@ void on_scheme_request(WebKitURISchemeRequest *request, gpointer data) {
 // --- bridge ------------------------------------------------------------------------------------
 
 struct PendingReply {
-  WebKitScriptMessageReply *reply;
-  JSCContext *js;
+  // Declared in this order so that the reply is released before its context.
+  GObjectPtr<JSCContext> js;
+  ReplyPtr reply;
   Result<std::string> outcome;
 };
 
 gboolean deliver_reply(gpointer data) {
   std::unique_ptr<PendingReply> pending(static_cast<PendingReply *>(data));
   if (pending->outcome) {
-    JSCValue *value = jsc_value_new_string(pending->js, pending->outcome.value().c_str());
-    webkit_script_message_reply_return_value(pending->reply, value);
-    g_object_unref(value);
+    GObjectPtr<JSCValue> value(
+        jsc_value_new_string(pending->js.get(), pending->outcome.value().c_str()));
+    webkit_script_message_reply_return_value(pending->reply.get(), value.get());
   } else {
-    webkit_script_message_reply_return_error_message(pending->reply,
+    webkit_script_message_reply_return_error_message(pending->reply.get(),
                                                      pending->outcome.error().c_str());
   }
-  webkit_script_message_reply_unref(pending->reply);
-  g_object_unref(pending->js);
   return G_SOURCE_REMOVE;
 }
 
@@ -134,24 +133,25 @@ gboolean on_bridge_message(WebKitUserContentManager *, JSCValue *value,
     webkit_script_message_reply_return_error_message(reply, "Message du pont illisible");
     return TRUE;
   }
-  char *text = jsc_value_to_string(value);
-  Json message = Json::parse(text, nullptr, false);
-  g_free(text);
+  const CharsPtr text(jsc_value_to_string(value));
+  Json message = Json::parse(text.get(), nullptr, false);
   if (message.is_discarded() || !message.is_object() || !message.contains("commande") ||
       !message["commande"].is_string() || !message.contains("arguments") ||
       !message["arguments"].is_string()) {
     webkit_script_message_reply_return_error_message(reply, "Message du pont illisible");
     return TRUE;
   }
-  auto *pending = new PendingReply{webkit_script_message_reply_ref(reply),
-                                   JSC_CONTEXT(g_object_ref(jsc_value_get_context(value))),
-                                   Error{}};
+  auto pending = std::make_unique<PendingReply>(
+      add_ref(jsc_value_get_context(value)), ReplyPtr(webkit_script_message_reply_ref(reply)),
+      Error{});
   // Commands may block on the disk or a child process: they run beside the UI thread and the
   // answer comes back on it. The thread keeps its own copy of the invoker.
-  std::thread([invoke = app->invoke, pending, name = message["commande"].get<std::string>(),
-               args = message["arguments"].get<std::string>()] {
+  std::thread([invoke = app->invoke, pending = std::move(pending),
+               name = message["commande"].get<std::string>(),
+               args = message["arguments"].get<std::string>()]() mutable {
     pending->outcome = invoke(name, args);
-    g_idle_add(deliver_reply, pending);
+    // Handed over to the main loop; deliver_reply takes it back.
+    g_idle_add(deliver_reply, pending.release());
   }).detach();
   return TRUE;
 }
@@ -169,8 +169,10 @@ gboolean on_decide_policy(WebKitWebView *, WebKitPolicyDecision *decision,
   const char *uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   bool allowed = type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
                  (is_app_uri(uri) || g_strcmp0(uri, "about:blank") == 0);
-  if (allowed) webkit_policy_decision_use(decision);
-  else webkit_policy_decision_ignore(decision);
+  if (allowed)
+    webkit_policy_decision_use(decision);
+  else
+    webkit_policy_decision_ignore(decision);
   return TRUE;
 }
 
@@ -184,12 +186,12 @@ constexpr const char *timing_script = R"JS((() => {
 })())JS";
 
 void on_timing_ready(GObject *view, GAsyncResult *result, gpointer) {
-  JSCValue *value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
-  if (value == nullptr) return;
-  char *text = jsc_value_to_string(value);
-  g_print("%s\n", text);
-  g_free(text);
-  g_object_unref(value);
+  GObjectPtr<JSCValue> value(
+      webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr));
+  if (!value)
+    return;
+  const CharsPtr text(jsc_value_to_string(value.get()));
+  g_print("%s\n", text.get());
 }
 
 // The page's own paint and load times once it is shown, for the start-up benchmark. The load
@@ -205,43 +207,40 @@ void on_load_changed(WebKitWebView *view, WebKitLoadEvent event, gpointer) {
 // --- construction ------------------------------------------------------------------------------
 
 void enable_storage_features(WebKitSettings *settings) {
-  WebKitFeatureList *features = webkit_settings_get_all_features();
-  for (gsize i = 0; i < webkit_feature_list_get_length(features); ++i) {
-    WebKitFeature *feature = webkit_feature_list_get(features, i);
+  const FeatureListPtr features(webkit_settings_get_all_features());
+  for (gsize i = 0; i < webkit_feature_list_get_length(features.get()); ++i) {
+    WebKitFeature *feature = webkit_feature_list_get(features.get(), i);
     if (g_str_has_prefix(webkit_feature_get_identifier(feature), "StorageAPI"))
       webkit_settings_set_feature_enabled(settings, feature, TRUE);
   }
-  webkit_feature_list_unref(features);
 }
 
 WebKitWebView *create_view(App &app) {
-  WebKitUserContentManager *content = webkit_user_content_manager_new();
+  const GObjectPtr<WebKitUserContentManager> content(webkit_user_content_manager_new());
   const char *allow[] = {"talvik://app/*", nullptr};
-  WebKitUserScript *script =
+  const UserScriptPtr script(
       webkit_user_script_new(bridge_script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
-  webkit_user_content_manager_add_script(content, script);
-  webkit_user_script_unref(script);
-  webkit_user_content_manager_register_script_message_handler_with_reply(content, bridge_name,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr));
+  webkit_user_content_manager_add_script(content.get(), script.get());
+  webkit_user_content_manager_register_script_message_handler_with_reply(content.get(), bridge_name,
                                                                         nullptr);
-  g_signal_connect(content, "script-message-with-reply-received::talvikHost",
+  g_signal_connect(content.get(), "script-message-with-reply-received::talvikHost",
                    G_CALLBACK(on_bridge_message), &app);
 
-  WebKitSettings *settings = webkit_settings_new();
-  webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
+  const GObjectPtr<WebKitSettings> settings(webkit_settings_new());
+  webkit_settings_set_javascript_can_access_clipboard(settings.get(), TRUE);
   // Forms and lists need no GPU compositing; skipping GL set-up starts the window about 0.25 s
   // sooner on machines without a usable GPU and avoids old drivers altogether.
-  webkit_settings_set_hardware_acceleration_policy(settings,
+  webkit_settings_set_hardware_acceleration_policy(settings.get(),
                                                    WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-  webkit_settings_set_enable_developer_extras(settings, app.options.automation);
-  enable_storage_features(settings);
+  webkit_settings_set_enable_developer_extras(settings.get(), app.options.automation);
+  enable_storage_features(settings.get());
 
+  // A widget: the window it is put in takes it over.
   auto *view = WEBKIT_WEB_VIEW(g_object_new(
-      WEBKIT_TYPE_WEB_VIEW, "web-context", app.context, "network-session", app.session,
-      "user-content-manager", content, "settings", settings, "is-controlled-by-automation",
-      app.options.automation ? TRUE : FALSE, nullptr));
-  g_object_unref(content);
-  g_object_unref(settings);
+      WEBKIT_TYPE_WEB_VIEW, "web-context", app.context.get(), "network-session", app.session.get(),
+      "user-content-manager", content.get(), "settings", settings.get(),
+      "is-controlled-by-automation", app.options.automation ? TRUE : FALSE, nullptr));
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), &app);
   return view;
 }
@@ -251,12 +250,11 @@ WebKitWebView *on_automation_create_view(WebKitAutomationSession *, gpointer dat
 }
 
 void on_automation_started(WebKitWebContext *, WebKitAutomationSession *session, gpointer data) {
-  WebKitApplicationInfo *info = webkit_application_info_new();
-  webkit_application_info_set_name(info, product::name);
-  webkit_application_info_set_version(info, product::version_major, product::version_minor,
+  const ApplicationInfoPtr info(webkit_application_info_new());
+  webkit_application_info_set_name(info.get(), product::name);
+  webkit_application_info_set_version(info.get(), product::version_major, product::version_minor,
                                       product::version_patch);
-  webkit_automation_session_set_application_info(session, info);
-  webkit_application_info_unref(info);
+  webkit_automation_session_set_application_info(session, info.get());
   g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_create_view), data);
 }
 
@@ -269,15 +267,16 @@ void on_activate(GtkApplication *gtk_app, gpointer data) {
   const std::string folder = storage_folder(app->options);
   const std::string data_dir = folder + "/donnees";
   const std::string cache_dir = folder + "/cache";
-  app->session = webkit_network_session_new(data_dir.c_str(), cache_dir.c_str());
-  app->context = webkit_web_context_new();
-  webkit_web_context_register_uri_scheme(app->context, scheme, on_scheme_request, app, nullptr);
-  WebKitSecurityManager *security = webkit_web_context_get_security_manager(app->context);
+  app->session.reset(webkit_network_session_new(data_dir.c_str(), cache_dir.c_str()));
+  app->context.reset(webkit_web_context_new());
+  WebKitWebContext *context = app->context.get();
+  webkit_web_context_register_uri_scheme(context, scheme, on_scheme_request, app, nullptr);
+  WebKitSecurityManager *security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, scheme);
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme);
   if (app->options.automation) {
-    webkit_web_context_set_automation_allowed(app->context, TRUE);
-    g_signal_connect(app->context, "automation-started", G_CALLBACK(on_automation_started), app);
+    webkit_web_context_set_automation_allowed(context, TRUE);
+    g_signal_connect(context, "automation-started", G_CALLBACK(on_automation_started), app);
   }
 
   GtkWidget *window = gtk_application_window_new(gtk_app);
@@ -298,20 +297,19 @@ void on_activate(GtkApplication *gtk_app, gpointer data) {
 } // namespace
 
 Status run(const WindowOptions &options, CommandInvoker invoke, const assets::AssetStore &store) {
-  if (!gtk_init_check()) return failure("impossible d'ouvrir l'affichage graphique");
+  if (!gtk_init_check())
+    return failure("impossible d'ouvrir l'affichage graphique");
   App app;
   app.invoke = std::move(invoke);
   app.store = &store;
   app.options = options;
   // One window per process; the data folder is chosen per run, so no single-instance bus name.
-  app.gtk_app = gtk_application_new(product::package_id, G_APPLICATION_NON_UNIQUE);
-  g_signal_connect(app.gtk_app, "activate", G_CALLBACK(on_activate), &app);
-  int status = g_application_run(G_APPLICATION(app.gtk_app), 0, nullptr);
-  g_object_unref(app.gtk_app);
-  if (app.context != nullptr) g_object_unref(app.context);
-  if (app.session != nullptr) g_object_unref(app.session);
-  if (status != 0) return failure("la boucle de la fenêtre s'est terminée avec le code " +
-                                  std::to_string(status));
+  app.gtk_app.reset(gtk_application_new(product::package_id, G_APPLICATION_NON_UNIQUE));
+  g_signal_connect(app.gtk_app.get(), "activate", G_CALLBACK(on_activate), &app);
+  int status = g_application_run(G_APPLICATION(app.gtk_app.get()), 0, nullptr);
+  if (status != 0)
+    return failure("la boucle de la fenêtre s'est terminée avec le code " +
+                   std::to_string(status));
   return success();
 }
 
