@@ -79,7 +79,7 @@ export async function livrerFichier(
   if (deps.pont != null) {
     try {
       // Key order is part of the host contract.
-      const chemin = await invoquerHote<unknown>(
+      const chemin: unknown = await invoquerHote(
         'enregistrer_fichier_local',
         { dossierApp: nomDossierApplication(), nomFichier, contenuBase64, ouvrirApres },
         deps.pont,

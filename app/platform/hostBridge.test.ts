@@ -17,10 +17,14 @@ describe('hotePresent', () => {
 
 describe('invoquerHote', () => {
   it('sends the arguments as JSON text in their own key order', async () => {
-    const pont = creerPontHoteEnMemoire({ ouvrir_lien: () => true });
-    await invoquerHote('ouvrir_lien', { zeta: 1, alpha: 'é', milieu: [2, null] }, pont);
+    const pont = creerPontHoteEnMemoire({ enregistrer_fichier_local: () => '/tmp/a.pdf' });
+    const args = { ouvrirApres: false, nomFichier: 'été.pdf', contenuBase64: '', dossierApp: 'TALVIK' };
+    await invoquerHote('enregistrer_fichier_local', args, pont);
     expect(pont.appels).toEqual([
-      { commande: 'ouvrir_lien', argsJson: '{"zeta":1,"alpha":"é","milieu":[2,null]}' },
+      {
+        commande: 'enregistrer_fichier_local',
+        argsJson: '{"ouvrirApres":false,"nomFichier":"été.pdf","contenuBase64":"","dossierApp":"TALVIK"}',
+      },
     ]);
   });
 
@@ -29,8 +33,8 @@ describe('invoquerHote', () => {
     ['null', null],
     ['an ordered object', { b: 1, a: { d: 2, c: 3 } }],
   ])('parses %s from the JSON answer', async (_cas, valeur) => {
-    const pont = creerPontHoteEnMemoire({ cmd: () => valeur });
-    const recu = await invoquerHote<unknown>('cmd', {}, pont);
+    const pont = creerPontHoteEnMemoire({ etat_serveur_wifi: () => valeur });
+    const recu = await invoquerHote('etat_serveur_wifi', {}, pont);
     expect(recu).toEqual(valeur);
     if (valeur && typeof valeur === 'object') expect(JSON.stringify(recu)).toBe(JSON.stringify(valeur));
   });
@@ -41,14 +45,15 @@ describe('invoquerHote', () => {
         throw new Error('Accès refusé au dossier Documents');
       },
     });
-    await expect(invoquerHote('enregistrer_fichier_local', {}, pont)).rejects.toThrow(
+    const args = { dossierApp: 'TALVIK', nomFichier: 'a.pdf', contenuBase64: '', ouvrirApres: false };
+    await expect(invoquerHote('enregistrer_fichier_local', args, pont)).rejects.toThrow(
       /^Accès refusé au dossier Documents$/,
     );
   });
 
   it('turns a non-Error rejection into an Error with that text', async () => {
     const pont: PontHote = { invoke: () => Promise.reject('disque plein') };
-    const erreur = await invoquerHote('cmd', {}, pont).catch((e: unknown) => e);
+    const erreur = await invoquerHote('etat_serveur_wifi', {}, pont).catch((e: unknown) => e);
     expect(erreur).toBeInstanceOf(Error);
     expect((erreur as Error).message).toBe('disque plein');
   });
@@ -58,10 +63,10 @@ describe('invoquerHote', () => {
     ['a value that is not text', { objet: true }, /inattendue/],
   ])('rejects an answer that is %s', async (_cas, reponse, motif) => {
     const pont = { invoke: () => Promise.resolve(reponse) } as unknown as PontHote;
-    await expect(invoquerHote('cmd', {}, pont)).rejects.toThrow(motif);
+    await expect(invoquerHote('etat_serveur_wifi', {}, pont)).rejects.toThrow(motif);
   });
 
   it('rejects without a host', async () => {
-    await expect(invoquerHote('cmd', {}, undefined)).rejects.toThrow(/Hôte TALVIK absent/);
+    await expect(invoquerHote('etat_serveur_wifi', {}, undefined)).rejects.toThrow(/Hôte TALVIK absent/);
   });
 });

@@ -1,10 +1,35 @@
 // Client of the desktop host's bridge. Arguments and answers cross it as JSON text so the engine never
 // converts (and reorders) objects on the way; a command's failure arrives as an Error with its own text.
+// Every native command is listed once, with its arguments and its answer, in the map below: the real
+// bridge and its in-memory double both take only these.
 
 /** What the host injects as `window.talvikHost` at document start. */
 export interface PontHote {
   invoke(commande: string, argsJson: string): Promise<string>;
 }
+
+type SansArguments = Record<string, never>;
+
+/** The host's commands: argument record (key order is part of the contract) and answer. */
+export interface CommandesHote {
+  enregistrer_fichier_local: {
+    args: { dossierApp: string; nomFichier: string; contenuBase64: string; ouvrirApres: boolean };
+    /** Full path of the saved file. */
+    resultat: string;
+  };
+  ouvrir_url_externe: { args: { url: string }; resultat: unknown };
+  lire_source_appareil: { args: SansArguments; resultat: string };
+  demarrer_serveur_wifi: { args: { port: number; snapshotJson: string }; resultat: unknown };
+  arreter_serveur_wifi: { args: SansArguments; resultat: unknown };
+  etat_serveur_wifi: { args: SansArguments; resultat: unknown };
+  maj_snapshot_wifi: { args: { snapshotJson: string }; resultat: unknown };
+  tirer_mutations_wifi: { args: SansArguments; resultat: unknown };
+  revoquer_session_wifi: { args: { token: string }; resultat: unknown };
+}
+
+export type NomCommande = keyof CommandesHote;
+export type ArgumentsCommande<N extends NomCommande> = CommandesHote[N]['args'];
+export type ResultatCommande<N extends NomCommande> = CommandesHote[N]['resultat'];
 
 export function pontDeLaFenetre(): PontHote | undefined {
   return typeof window === 'undefined' ? undefined : window.talvikHost;
@@ -18,11 +43,12 @@ function enErreur(raison: unknown): Error {
   return raison instanceof Error ? raison : new Error(String(raison));
 }
 
-export async function invoquerHote<T>(
-  commande: string,
-  args: Record<string, unknown>,
+/** The answer is the host's JSON as parsed: callers check what a wrong host could send. */
+export async function invoquerHote<N extends NomCommande>(
+  commande: N,
+  args: ArgumentsCommande<N>,
   pont: PontHote | undefined = pontDeLaFenetre(),
-): Promise<T> {
+): Promise<ResultatCommande<N>> {
   if (pont == null) {
     throw new Error(`Hôte TALVIK absent : la commande « ${commande} » n'est pas disponible.`);
   }
@@ -36,7 +62,7 @@ export async function invoquerHote<T>(
     throw new Error(`Réponse inattendue de l'hôte pour « ${commande} ».`);
   }
   try {
-    return JSON.parse(reponse) as T;
+    return JSON.parse(reponse) as ResultatCommande<N>;
   } catch {
     throw new Error(`Réponse illisible de l'hôte pour « ${commande} ».`);
   }

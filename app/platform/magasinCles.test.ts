@@ -17,14 +17,14 @@ function stockageFactice(refuser: Partial<Record<'getItem' | 'setItem' | 'remove
 }
 
 function allerRetour(magasin: MagasinCles) {
-  expect(magasin.lire('theme')).toBeNull();
-  magasin.ecrire('theme', 'clair');
-  magasin.ecrire('theme', 'sombre');
-  expect(magasin.lire('theme')).toBe('sombre');
-  magasin.ecrire('vide', '');
-  expect(magasin.lire('vide')).toBe('');
-  magasin.supprimer('theme');
-  expect(magasin.lire('theme')).toBeNull();
+  expect(magasin.lire('talvik-theme')).toBeNull();
+  magasin.ecrire('talvik-theme', 'clair');
+  magasin.ecrire('talvik-theme', 'sombre');
+  expect(magasin.lire('talvik-theme')).toBe('sombre');
+  magasin.ecrire('talvik-vide', '');
+  expect(magasin.lire('talvik-vide')).toBe('');
+  magasin.supprimer('talvik-theme');
+  expect(magasin.lire('talvik-theme')).toBeNull();
 }
 
 describe('key stores', () => {
@@ -42,30 +42,30 @@ describe('key stores', () => {
 
   it('writes through to the storage when it accepts', () => {
     const { donnees, stockage } = stockageFactice();
-    creerMagasinSurStockage(() => stockage).ecrire('langue', 'fr');
-    expect(donnees.get('langue')).toBe('fr');
+    creerMagasinSurStockage(() => stockage).ecrire('talvik-langue', 'fr');
+    expect(donnees.get('talvik-langue')).toBe('fr');
   });
 
   it('keeps a refused write over the stored value, then hands back to the storage once it accepts', () => {
     const factice = stockageFactice();
-    factice.donnees.set('theme', 'clair');
+    factice.donnees.set('talvik-theme', 'clair');
     const magasin = creerMagasinSurStockage(() => factice.stockage);
 
     factice.refuser.setItem = true;
-    magasin.ecrire('theme', 'sombre');
-    expect(magasin.lire('theme')).toBe('sombre');
+    magasin.ecrire('talvik-theme', 'sombre');
+    expect(magasin.lire('talvik-theme')).toBe('sombre');
 
     factice.refuser.setItem = false;
-    magasin.ecrire('theme', 'contraste');
-    expect(factice.donnees.get('theme')).toBe('contraste');
-    expect(magasin.lire('theme')).toBe('contraste');
+    magasin.ecrire('talvik-theme', 'contraste');
+    expect(factice.donnees.get('talvik-theme')).toBe('contraste');
+    expect(magasin.lire('talvik-theme')).toBe('contraste');
   });
 
   it('forgets a value kept in memory even when the storage refuses to delete', () => {
     const factice = stockageFactice({ setItem: true, removeItem: true });
     const magasin = creerMagasinSurStockage(() => factice.stockage);
-    magasin.ecrire('jeton', 'x');
-    magasin.supprimer('jeton');
-    expect(magasin.lire('jeton')).toBeNull();
+    magasin.ecrire('talvik-jeton', 'x');
+    magasin.supprimer('talvik-jeton');
+    expect(magasin.lire('talvik-jeton')).toBeNull();
   });
 });

@@ -1,10 +1,14 @@
 // String key → string value stores over Web Storage that keep working when the storage is missing or
 // refuses (private browsing, full quota, tests): what cannot be stored there is kept in memory instead.
+// Keys are typed: only the product's own prefixed keys are accepted.
+
+/** Every key the product stores carries its prefix, so keys of other code on the same origin never collide. */
+export type CleStockee = `talvik-${string}`;
 
 export interface MagasinCles {
-  lire(cle: string): string | null;
-  ecrire(cle: string, valeur: string): void;
-  supprimer(cle: string): void;
+  lire(cle: CleStockee): string | null;
+  ecrire(cle: CleStockee, valeur: string): void;
+  supprimer(cle: CleStockee): void;
 }
 
 export function creerMagasinMemoire(): MagasinCles {

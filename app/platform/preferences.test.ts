@@ -5,9 +5,9 @@ import { preferences } from './preferences';
 import { session } from './session';
 
 it('stores in localStorage and not in sessionStorage', () => {
-  preferences().ecrire('talvik.theme', 'clair');
-  expect(localStorage.getItem('talvik.theme')).toBe('clair');
-  expect(sessionStorage.getItem('talvik.theme')).toBeNull();
-  expect(session().lire('talvik.theme')).toBeNull();
+  preferences().ecrire('talvik-theme', 'clair');
+  expect(localStorage.getItem('talvik-theme')).toBe('clair');
+  expect(sessionStorage.getItem('talvik-theme')).toBeNull();
+  expect(session().lire('talvik-theme')).toBeNull();
   expect(preferences()).toBe(preferences());
 });

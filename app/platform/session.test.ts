@@ -5,9 +5,9 @@ import { preferences } from './preferences';
 import { session } from './session';
 
 it('stores in sessionStorage and not in localStorage', () => {
-  session().ecrire('talvik.compte', 'atelier');
-  expect(sessionStorage.getItem('talvik.compte')).toBe('atelier');
-  expect(localStorage.getItem('talvik.compte')).toBeNull();
-  expect(preferences().lire('talvik.compte')).toBeNull();
+  session().ecrire('talvik-compte', 'atelier');
+  expect(sessionStorage.getItem('talvik-compte')).toBe('atelier');
+  expect(localStorage.getItem('talvik-compte')).toBeNull();
+  expect(preferences().lire('talvik-compte')).toBeNull();
   expect(session()).toBe(session());
 });

@@ -22,8 +22,8 @@ const racineDocument = document.documentElement;
 const controleur = new ControleurCoquille({
   ouvrirMagasin: () => ouvrirMagasin(),
   hotePresent: () => hotePresent(),
-  lireSourceHote: hotePresent() ? () => invoquerHote<string>('lire_source_appareil', {}) : undefined,
-  etatServeurWifi: () => invoquerHote<unknown>('etat_serveur_wifi', {}),
+  lireSourceHote: hotePresent() ? () => invoquerHote('lire_source_appareil', {}) : undefined,
+  etatServeurWifi: () => invoquerHote('etat_serveur_wifi', {}),
   // Collaborator devices arrive with the Wi-Fi sharing; until then every page is the main device.
   estCollaborateur: () => false,
   preferences: preferences(),

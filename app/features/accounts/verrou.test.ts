@@ -191,10 +191,10 @@ describe('verrouillerSession', () => {
   test('retire la clé de session et elle seule, garde ce qui vit hors des écrans, jette les écrans sans avertir', () => {
     const session = creerMagasinMemoire();
     session.ecrire(CLE_SESSION_UID, 'compte-1');
-    session.ecrire('autre', 'reste');
+    session.ecrire('talvik-autre', 'reste');
     const { etat, consequences } = verrouillerSession(session, etatVerrouInitial(0, false), 'manuel');
     expect(session.lire(CLE_SESSION_UID)).toBeNull();
-    expect(session.lire('autre')).toBe('reste');
+    expect(session.lire('talvik-autre')).toBe('reste');
     expect(etat).toMatchObject({ verrouille: true, raison: 'Session verrouillée manuellement.' });
     expect(consequences.conserver).toEqual(
       expect.arrayContaining([

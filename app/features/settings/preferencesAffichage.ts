@@ -1,6 +1,6 @@
 // Colour theme and form-display preferences, per device and per account, over the injected
 // preferences store; also the texts of the settings card that edits them.
-import type { MagasinCles } from '../../platform/magasinCles';
+import type { CleStockee, MagasinCles } from '../../platform/magasinCles';
 
 export type Theme = 'clair' | 'sombre';
 
@@ -19,16 +19,16 @@ const VERSION_SCHEMA = 2;
 // An empty identifier would make keys such as "talvik-theme-", shared by nobody in particular.
 const avecCompte = (compteId: string | undefined): compteId is string => compteId !== undefined && compteId !== '';
 
-export const cleThemeCompte = (compteId: string) => `${CLE_THEME}-${compteId}`;
+export const cleThemeCompte = (compteId: string): CleStockee => `${CLE_THEME}-${compteId}`;
 
-export function cleAffichage(telephone: boolean, compteId?: string): string {
+export function cleAffichage(telephone: boolean, compteId?: string): CleStockee {
   const globale = telephone ? CLE_AFFICHAGE_TELEPHONE : CLE_AFFICHAGE_LARGE;
   return avecCompte(compteId) ? `${globale}-${compteId}` : globale;
 }
 
 // The store may refuse at any time: a refused read counts as "nothing stored", a refused write is
 // dropped, so the screen keeps working with what it has in memory.
-function lireSur(prefs: MagasinCles, cle: string): string | null {
+function lireSur(prefs: MagasinCles, cle: CleStockee): string | null {
   try {
     return prefs.lire(cle);
   } catch {
@@ -36,7 +36,7 @@ function lireSur(prefs: MagasinCles, cle: string): string | null {
   }
 }
 
-function ecrireSur(prefs: MagasinCles, cle: string, valeur: string): void {
+function ecrireSur(prefs: MagasinCles, cle: CleStockee, valeur: string): void {
   try {
     prefs.ecrire(cle, valeur);
   } catch {

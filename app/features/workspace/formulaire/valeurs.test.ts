@@ -132,8 +132,8 @@ describe('drafts', () => {
     'a stored draft that is %s reads as none',
     (_cas, texte) => {
       const prefs = creerMagasinMemoire();
-      prefs.ecrire('cle', texte);
-      expect(lireBrouillon(prefs, 'cle')).toBeNull();
+      prefs.ecrire('talvik-cle', texte);
+      expect(lireBrouillon(prefs, 'talvik-cle')).toBeNull();
     },
   );
 
@@ -142,9 +142,9 @@ describe('drafts', () => {
       throw new Error('quota');
     };
     const prefs: MagasinCles = { lire: refuse, ecrire: refuse, supprimer: refuse };
-    expect(() => ecrireBrouillon(prefs, 'cle', { a: 1 })).not.toThrow();
-    expect(() => effacerBrouillon(prefs, 'cle')).not.toThrow();
-    expect(lireBrouillon(prefs, 'cle')).toBeNull();
+    expect(() => ecrireBrouillon(prefs, 'talvik-cle', { a: 1 })).not.toThrow();
+    expect(() => effacerBrouillon(prefs, 'talvik-cle')).not.toThrow();
+    expect(lireBrouillon(prefs, 'talvik-cle')).toBeNull();
   });
 });
 

@@ -3,7 +3,7 @@
 import { dateLocaleJJMMAAAA, recalculerChamps, valeurAuto, valeurNumerique } from '../../../domain/catalogue/regles';
 import type { DefinitionChamp, DefinitionModule, EnregistrementMetier } from '../../../domain/catalogue/types';
 import { verifierDateStricte } from '../../../domain/dates/regles';
-import type { MagasinCles } from '../../../platform/magasinCles';
+import type { CleStockee, MagasinCles } from '../../../platform/magasinCles';
 import { messageNegatif, messageObligatoire } from './textes';
 
 export type ValeursFormulaire = Record<string, unknown>;
@@ -65,11 +65,11 @@ export function versionDeBase(record: Readonly<EnregistrementMetier>): number {
 }
 
 /** Training drafts live apart, so practising never overwrites a real record being typed. */
-export const cleBrouillon = (moduleId: string, formation: boolean): string =>
+export const cleBrouillon = (moduleId: string, formation: boolean): CleStockee =>
   `talvik-draft-${moduleId}-${formation ? 'form' : 'op'}`;
 
 /** A draft that cannot be read is as good as none: the form opens with its defaults. */
-export function lireBrouillon(prefs: MagasinCles, cle: string): Record<string, unknown> | null {
+export function lireBrouillon(prefs: MagasinCles, cle: CleStockee): Record<string, unknown> | null {
   try {
     const texte = prefs.lire(cle);
     if (texte === null) return null;
@@ -81,7 +81,7 @@ export function lireBrouillon(prefs: MagasinCles, cle: string): Record<string, u
 }
 
 // The draft is a comfort: losing one must never interrupt typing, so failures are dropped.
-export function ecrireBrouillon(prefs: MagasinCles, cle: string, valeurs: Readonly<ValeursFormulaire>): void {
+export function ecrireBrouillon(prefs: MagasinCles, cle: CleStockee, valeurs: Readonly<ValeursFormulaire>): void {
   try {
     prefs.ecrire(cle, JSON.stringify(valeurs));
   } catch {
@@ -89,7 +89,7 @@ export function ecrireBrouillon(prefs: MagasinCles, cle: string, valeurs: Readon
   }
 }
 
-export function effacerBrouillon(prefs: MagasinCles, cle: string): void {
+export function effacerBrouillon(prefs: MagasinCles, cle: CleStockee): void {
   try {
     prefs.supprimer(cle);
   } catch {
