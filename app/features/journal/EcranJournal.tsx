@@ -1,7 +1,7 @@
 // The journal screen: verify the chain, and the table of the newest entries.
 import { Bouton } from '../../ui/Bouton';
+import { ACTION_VERIFIER_JOURNAL } from './controleurJournal';
 import {
-  BOUTON_VERIFIER,
   COLONNES_JOURNAL,
   TITRE_JOURNAL,
   ligneJournal,
@@ -22,8 +22,8 @@ export function EcranJournal({ entrees, verification, occupe, surVerifier }: Pro
         <h1 id="talvik-journal-titre" class="talvik-titre-page">
           {TITRE_JOURNAL}
         </h1>
-        <Bouton genre="principal" icone="valider" onClick={surVerifier} desactive={occupe}>
-          {BOUTON_VERIFIER}
+        <Bouton genre="principal" icone={ACTION_VERIFIER_JOURNAL.icone} onClick={surVerifier} desactive={occupe}>
+          {ACTION_VERIFIER_JOURNAL.libelle}
         </Bouton>
       </div>
       {verification && (

@@ -1,6 +1,7 @@
 // The settings card "Affichage des formulaires, sauvegardes chiffrées et exemples": the two form
 // display sliders with their live preview, the reset, and the sample-data buttons.
 import { Bouton } from '../../ui/Bouton';
+import { ACTIONS_PARAMETRES } from './actions';
 import { Carte } from '../../ui/Carte';
 import {
   BORNES_ESPACEMENT,
@@ -9,6 +10,8 @@ import {
   type ValeursAffichage,
 } from './preferencesAffichage';
 import './carteAffichage.css';
+
+const { genererExemples: generer, effacerExemples: effacer } = ACTIONS_PARAMETRES;
 
 export interface ProprietesCarteAffichage {
   valeurs: ValeursAffichage;
@@ -59,11 +62,11 @@ export function CarteAffichage(p: ProprietesCarteAffichage) {
         <Bouton onClick={p.surRetablir} desactive={p.occupe}>
           {textes.retablir}
         </Bouton>
-        <Bouton genre="principal" icone="ajouter" onClick={p.surGenerer} desactive={p.occupe}>
-          Générer des exemples
+        <Bouton genre="principal" icone={generer.icone} onClick={p.surGenerer} desactive={p.occupe}>
+          {generer.libelle}
         </Bouton>
-        <Bouton genre="danger" icone="corbeille" onClick={p.surEffacer} desactive={p.occupe}>
-          Effacer les exemples
+        <Bouton genre="danger" icone={effacer.icone} onClick={p.surEffacer} desactive={p.occupe}>
+          {effacer.libelle}
         </Bouton>
       </div>
     </Carte>

@@ -2,6 +2,7 @@
 // country, signatory and header mentions. Typing edits the running copy; the button stores it.
 import type { TargetedEvent } from 'preact';
 import { Bouton } from '../../ui/Bouton';
+import { ACTIONS_PARAMETRES } from './actions';
 import { Carte } from '../../ui/Carte';
 import { choisirPays, libellePays } from '../../domain/structure/parametresStructure';
 import { PAYS, paysDe, type Structure } from '../../domain/structure/structure';
@@ -89,8 +90,13 @@ export function CarteIdentite(p: ProprietesCarteIdentite) {
           />
         </label>
         <div class="talvik-actions talvik-docparam__champ--large">
-          <Bouton genre="principal" icone="enregistrer" onClick={enregistrer} desactive={p.occupe ?? false}>
-            Enregistrer l'identité
+          <Bouton
+            genre="principal"
+            icone={ACTIONS_PARAMETRES.enregistrerStructure.icone}
+            onClick={enregistrer}
+            desactive={p.occupe ?? false}
+          >
+            {ACTIONS_PARAMETRES.enregistrerStructure.libelle}
           </Bouton>
         </div>
       </form>

@@ -4,7 +4,7 @@ import type { DescriptionAction } from '../../domain/actions/action';
 export const ACTIONS_PARAMETRES = {
   enregistrerStructure: {
     id: 'enregistrerStructure',
-    libelle: 'Enregistrer',
+    libelle: "Enregistrer l'identité",
     icone: 'enregistrer',
     droit: 'peutGererParametres',
   },
