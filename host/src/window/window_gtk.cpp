@@ -178,30 +178,72 @@ gboolean on_decide_policy(WebKitWebView *, WebKitPolicyDecision *decision,
 
 // --- start-up timing (--chronometre) -----------------------------------------------------------
 
-constexpr const char *timing_script = R"JS((() => {
+// The figures are asked for this often until they are complete.
+constexpr guint timing_poll_ms = 50;
+// How long after the load finished the UI's first-screen mark is waited for; past it the line is
+// printed with firstScreen null.
+constexpr gint64 first_screen_wait_us = 5 * G_USEC_PER_SEC;
+
+// An arrow function; ask_timing appends the call with `late`. It answers the JSON line once the
+// load event has ended and, unless late, the UI has set its first-screen mark; null until then.
+// The mark name is the UI's.
+constexpr const char *timing_function = R"JS(((late) => {
   const paint = performance.getEntriesByType('paint').find((p) => p.name === 'first-contentful-paint');
   const nav = performance.getEntriesByType('navigation')[0];
+  const mark = performance.getEntriesByName('talvik-premier-ecran', 'mark')[0];
+  const loaded = nav ? nav.loadEventEnd > 0 : document.readyState === 'complete';
+  if (!loaded || (!mark && !late)) return null;
   return JSON.stringify({ timeOrigin: performance.timeOrigin,
-    firstPaint: paint ? paint.startTime : null, loadEventEnd: nav ? nav.loadEventEnd : null });
-})())JS";
+    firstPaint: paint ? paint.startTime : null, loadEventEnd: nav ? nav.loadEventEnd : null,
+    firstScreen: mark ? mark.startTime : null });
+}))JS";
 
-void on_timing_ready(GObject *view, GAsyncResult *result, gpointer) {
+struct TimingProbe {
+  GObjectPtr<WebKitWebView> view;
+  gint64 finished_at; // monotonic clock, µs
+};
+
+void ask_timing(std::unique_ptr<TimingProbe> probe);
+
+void ask_timing_later(std::unique_ptr<TimingProbe> probe) {
+  // Handed over to the main loop; the callback takes it back.
+  g_timeout_add_once(
+      timing_poll_ms,
+      [](gpointer data) { ask_timing(std::unique_ptr<TimingProbe>(static_cast<TimingProbe *>(data))); },
+      probe.release());
+}
+
+void on_timing_answer(GObject *view, GAsyncResult *result, gpointer data) {
+  std::unique_ptr<TimingProbe> probe(static_cast<TimingProbe *>(data));
   GObjectPtr<JSCValue> value(
       webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr));
+  // The page went away or the script failed: no line, as for any unreadable figure.
   if (!value)
     return;
+  if (!jsc_value_is_string(value.get())) {
+    ask_timing_later(std::move(probe));
+    return;
+  }
   const CharsPtr text(jsc_value_to_string(value.get()));
   g_print("%s\n", text.get());
 }
 
-// The page's own paint and load times once it is shown, for the start-up benchmark. The load
-// event ends after load-changed FINISHED, so the figures are read a moment later.
+void ask_timing(std::unique_ptr<TimingProbe> probe) {
+  const bool late = g_get_monotonic_time() - probe->finished_at >= first_screen_wait_us;
+  const std::string script = std::string(timing_function) + (late ? "(true)" : "(false)");
+  WebKitWebView *view = probe->view.get();
+  // Handed over to WebKit; on_timing_answer takes it back.
+  webkit_web_view_evaluate_javascript(view, script.c_str(), -1, nullptr, nullptr, nullptr,
+                                      on_timing_answer, probe.release());
+}
+
+// The page's own paint, load and first-screen times once it is shown, for the start-up benchmark.
+// The load event ends after load-changed FINISHED and the UI's first screen later still, so the
+// figures are asked for until they are there.
 void on_load_changed(WebKitWebView *view, WebKitLoadEvent event, gpointer) {
-  if (event != WEBKIT_LOAD_FINISHED) return;
-  g_timeout_add_once(300, [](gpointer data) {
-    webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(data), timing_script, -1, nullptr,
-                                        nullptr, nullptr, on_timing_ready, nullptr);
-  }, view);
+  if (event != WEBKIT_LOAD_FINISHED)
+    return;
+  ask_timing_later(std::make_unique<TimingProbe>(add_ref(view), g_get_monotonic_time()));
 }
 
 // --- construction ------------------------------------------------------------------------------
