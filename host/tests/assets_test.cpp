@@ -8,9 +8,8 @@ namespace garolan {
 namespace {
 
 TEST(AssetStore, FindsFilesByPathWithOrWithoutLeadingSlash) {
-  testing::FixtureAssets assets({{"index.html", "<html></html>"},
-                                 {"icones/menu.svg", "<svg/>"},
-                                 {"vide.txt", ""}});
+  testing::FixtureAssets assets(
+      {{"index.html", "<html></html>"}, {"icones/menu.svg", "<svg/>"}, {"vide.txt", ""}});
   const auto &store = assets.store();
   ASSERT_TRUE(store.find("index.html"));
   EXPECT_EQ(store.find("/index.html")->bytes, "<html></html>");
@@ -45,7 +44,8 @@ TEST(ContentTypes, ByEndingWithoutRegardToCase) {
       {"archive.tar", "application/octet-stream"},
       {"html", "application/octet-stream"},
   };
-  for (const auto &[path, type] : cases) EXPECT_EQ(assets::content_type_for(path), type) << path;
+  for (const auto &[path, type] : cases)
+    EXPECT_EQ(assets::content_type_for(path), type) << path;
 }
 
 } // namespace

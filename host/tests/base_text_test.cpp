@@ -19,9 +19,9 @@ TEST(ValidUtf8, KeepsValidTextAndReplacesEachBadByte) {
        "b",
        "a\xEF\xBF\xBD"
        "b"},
-      {"\xC3", "\xEF\xBF\xBD"},                                             // truncated
-      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                             // overlong
-      {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},             // surrogate
+      {"\xC3", "\xEF\xBF\xBD"},                                                 // truncated
+      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                                 // overlong
+      {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},                 // surrogate
       {"\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"}, // above U+10FFFF
   };
   for (const auto &[bytes, expected] : cases)
@@ -46,9 +46,9 @@ TEST(Trim, AsciiBlanksAndUnicodeSpaces) {
        "ali\xE2\x80\xAF",
        "\xC2\xA0"
        "ali\xE2\x80\xAF",
-       "ali"}, // no-break spaces
+       "ali"},                                                         // no-break spaces
       {"\xE3\x80\x80x\xEF\xBB\xBF", "\xE3\x80\x80x\xEF\xBB\xBF", "x"}, // ideographic, BOM
-      {" \xFF ", "\xFF", "\xFF"}, // an invalid byte is content
+      {" \xFF ", "\xFF", "\xFF"},                                      // an invalid byte is content
   };
   for (const auto &[text, ascii, unicode] : cases) {
     EXPECT_EQ(trim_ascii_blanks(text), ascii) << text;

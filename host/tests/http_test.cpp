@@ -29,13 +29,18 @@ TEST(HttpParse, MissingMethodOrTargetGivesNothing) {
 
 TEST(HttpParse, ContentLengthForms) {
   const std::pair<const char *, std::size_t> cases[] = {
-      {"10", 10},    {"+7", 7},           {"abc", 0},
-      {"-5", 0},     {"1e3", 0},          {"", 0},
-      {"4194305", limits::body_limit},    {"99999999999999999999", limits::body_limit},
+      {"10", 10},
+      {"+7", 7},
+      {"abc", 0},
+      {"-5", 0},
+      {"1e3", 0},
+      {"", 0},
+      {"4194305", limits::body_limit},
+      {"99999999999999999999", limits::body_limit},
   };
   for (const auto &[value, expected] : cases) {
-    auto request = parse_head(std::string("POST / HTTP/1.1\r\nContent-Length: ") + value +
-                              "\r\n\r\n");
+    auto request =
+        parse_head(std::string("POST / HTTP/1.1\r\nContent-Length: ") + value + "\r\n\r\n");
     ASSERT_TRUE(request);
     EXPECT_EQ(request->content_length, expected) << value;
   }
@@ -53,11 +58,12 @@ TEST(HttpParse, BearerNeedsTheSchemeAndALaterHeaderWins) {
 
 TEST(HttpPercentDecode, Table) {
   const std::pair<const char *, const char *> cases[] = {
-      {"/a%20b", "/a b"},   {"a+b", "a b"},       {"%2e%2E", ".."},
-      {"%", "%"},           {"%4", "%4"},         {"%zz", "%zz"},
-      {"%C3%A9", "é"},      {"%FF", "\xEF\xBF\xBD"}, {"100%25", "100%"},
+      {"/a%20b", "/a b"}, {"a+b", "a b"}, {"%2e%2E", ".."}, {"%", "%"},
+      {"%4", "%4"},       {"%zz", "%zz"}, {"%C3%A9", "é"},  {"%FF", "\xEF\xBF\xBD"},
+      {"100%25", "100%"},
   };
-  for (const auto &[input, expected] : cases) EXPECT_EQ(percent_decode(input), expected) << input;
+  for (const auto &[input, expected] : cases)
+    EXPECT_EQ(percent_decode(input), expected) << input;
 }
 
 TEST(HttpResponse, HeadHasExactlyTheFourHeaders) {

@@ -39,7 +39,7 @@ TEST(StaticFiles, RoutesOfTheWifiServer) {
       {"/rejoindre-equipe/123456", 200, "text/html; charset=utf-8", true},
       {"/module/factures", 200, "text/html; charset=utf-8", true},
       {"/assets/app.js", 200, "application/javascript; charset=utf-8", false},
-      {"/aide", 200, "text/html; charset=utf-8", true}, // no dot: the index page, marked
+      {"/aide", 200, "text/html; charset=utf-8", true},    // no dot: the index page, marked
       {"/aide.x", 200, "text/html; charset=utf-8", false}, // missing file: stored index
       {"/docs.v", 200, "text/html; charset=utf-8", false},
       {"/../secret.txt", 404, "text/plain", false},
@@ -88,7 +88,8 @@ protected:
   }
   void TearDown() override {
     m_running = false;
-    if (m_thread.joinable()) m_thread.join();
+    if (m_thread.joinable())
+      m_thread.join();
   }
 
   // Sends raw bytes, returns everything the server writes before closing.
@@ -98,11 +99,13 @@ protected:
     address.sin_family = AF_INET;
     address.sin_port = htons(m_port);
     inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
-    if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) return "";
+    if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0)
+      return "";
     ::send(fd, raw.data(), raw.size(), MSG_NOSIGNAL);
     std::string answer;
     char buffer[4096];
-    for (ssize_t got; (got = ::recv(fd, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, got);
+    for (ssize_t got; (got = ::recv(fd, buffer, sizeof buffer, 0)) > 0;)
+      answer.append(buffer, got);
     ::close(fd);
     return answer;
   }
@@ -144,10 +147,12 @@ TEST_F(Served, ServesConcurrentClients) {
   std::atomic<int> ok{0};
   for (int i = 0; i < 16; ++i) {
     clients.emplace_back([&] {
-      if (exchange("GET / HTTP/1.1\r\n\r\n").starts_with("HTTP/1.1 200 OK")) ++ok;
+      if (exchange("GET / HTTP/1.1\r\n\r\n").starts_with("HTTP/1.1 200 OK"))
+        ++ok;
     });
   }
-  for (auto &client : clients) client.join();
+  for (auto &client : clients)
+    client.join();
   EXPECT_EQ(ok.load(), 16);
 }
 
@@ -166,7 +171,8 @@ TEST(Listener, BusyPortIsReportedAndStopClosesIt) {
   loop.join();
   auto again = open_listener("127.0.0.1", first.value().port);
   EXPECT_TRUE(again) << "the loop closes its listener once stopped";
-  if (again) close_listener(const_cast<Listener &>(again.value()));
+  if (again)
+    close_listener(const_cast<Listener &>(again.value()));
 }
 
 } // namespace

@@ -27,7 +27,7 @@ class WifiServer : public ::testing::Test {
 protected:
   void SetUp() override { ASSERT_TRUE(commands::register_wifi_commands(registry, shared)); }
   void TearDown() override {
-    (void)registry.invoke("arreter_serveur_wifi", "{}"); // stopping never fails
+    (void)registry.invoke("arreter_serveur_wifi", "{}");        // stopping never fails
     std::this_thread::sleep_for(limits::accept_idle_pause * 2); // let the loop close its socket
   }
 

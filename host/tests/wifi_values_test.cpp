@@ -4,8 +4,8 @@
 #include <array>
 #include <set>
 
-#include "wifi/json.hpp"
 #include "wifi/iso_time.hpp"
+#include "wifi/json.hpp"
 #include "wifi/token.hpp"
 
 namespace garolan::wifi {

@@ -9,12 +9,14 @@ namespace garolan::assets {
 namespace {
 
 bool ends_with_nocase(std::string_view text, std::string_view ending) {
-  if (ending.size() > text.size()) return false;
+  if (ending.size() > text.size())
+    return false;
   std::string_view tail = text.substr(text.size() - ending.size());
   for (std::size_t i = 0; i < tail.size(); ++i) {
     auto a = static_cast<unsigned char>(tail[i]);
     auto b = static_cast<unsigned char>(ending[i]);
-    if (std::tolower(a) != std::tolower(b)) return false;
+    if (std::tolower(a) != std::tolower(b))
+      return false;
   }
   return true;
 }
@@ -41,7 +43,8 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 14> types = 
 
 std::string_view content_type_for(std::string_view path) {
   for (const auto &[ending, type] : types) {
-    if (ends_with_nocase(path, ending)) return type;
+    if (ends_with_nocase(path, ending))
+      return type;
   }
   return "application/octet-stream";
 }

@@ -30,7 +30,8 @@ std::string read_all(const fs::path &file) {
 std::string escape_path(const std::string &path) {
   std::string out;
   for (char c : path) {
-    if (c == '"' || c == '\\') out += '\\';
+    if (c == '"' || c == '\\')
+      out += '\\';
     out += c;
   }
   return out;
@@ -46,7 +47,8 @@ int main(int argc, char **argv) {
   const fs::path root = argv[1];
   std::vector<Entry> entries;
   for (const auto &item : fs::recursive_directory_iterator(root)) {
-    if (!item.is_regular_file()) continue;
+    if (!item.is_regular_file())
+      continue;
     std::string relative = fs::relative(item.path(), root).generic_string();
     entries.push_back({relative, read_all(item.path())});
   }
@@ -70,10 +72,12 @@ int main(int argc, char **argv) {
     compressed_sizes.push_back(bound);
     out << "const unsigned char file_" << i << "[] = {";
     for (uLongf b = 0; b < bound; ++b) {
-      if (b % 40 == 0) out << "\n";
+      if (b % 40 == 0)
+        out << "\n";
       out << static_cast<unsigned>(packed[b]) << ',';
     }
-    if (bound == 0) out << "0";
+    if (bound == 0)
+      out << "0";
     out << "};\n";
   }
   out << "const garolan::assets::EmbeddedFile files[] = {\n";
@@ -81,7 +85,8 @@ int main(int argc, char **argv) {
     out << "  {\"" << escape_path(entries[i].path) << "\", file_" << i << ", "
         << compressed_sizes[i] << ", " << entries[i].bytes.size() << "},\n";
   }
-  if (entries.empty()) out << "  {\"\", nullptr, 0, 0},\n";
+  if (entries.empty())
+    out << "  {\"\", nullptr, 0, 0},\n";
   out << "};\n} // namespace\n\nnamespace garolan::assets {\n"
          "std::span<const EmbeddedFile> embedded_files() { return {files, "
       << entries.size() << "}; }\n} // namespace garolan::assets\n";

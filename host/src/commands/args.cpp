@@ -15,7 +15,8 @@ Error mistyped(std::string_view command, std::string_view key, std::string_view 
 }
 
 const Json *find(const Json &args, std::string_view key) {
-  if (!args.is_object()) return nullptr;
+  if (!args.is_object())
+    return nullptr;
   auto it = args.find(key);
   return it == args.end() ? nullptr : &*it;
 }
@@ -24,33 +25,40 @@ const Json *find(const Json &args, std::string_view key) {
 
 Result<std::string> text(const Json &args, std::string_view command, std::string_view key) {
   const Json *value = find(args, key);
-  if (value == nullptr) return missing(command, key);
-  if (!value->is_string()) return mistyped(command, key, "texte");
+  if (value == nullptr)
+    return missing(command, key);
+  if (!value->is_string())
+    return mistyped(command, key, "texte");
   return value->get<std::string>();
 }
 
 Result<bool> boolean(const Json &args, std::string_view command, std::string_view key) {
   const Json *value = find(args, key);
-  if (value == nullptr) return missing(command, key);
-  if (!value->is_boolean()) return mistyped(command, key, "booléen");
+  if (value == nullptr)
+    return missing(command, key);
+  if (!value->is_boolean())
+    return mistyped(command, key, "booléen");
   return value->get<bool>();
 }
 
 Result<std::int64_t> whole(const Json &args, std::string_view command, std::string_view key,
                            std::int64_t min, std::int64_t max) {
   const Json *value = find(args, key);
-  if (value == nullptr) return missing(command, key);
+  if (value == nullptr)
+    return missing(command, key);
   std::int64_t number = 0;
   if (value->is_number_unsigned()) {
     auto raw = value->get<std::uint64_t>();
-    if (raw > static_cast<std::uint64_t>(max)) return mistyped(command, key, "entier");
+    if (raw > static_cast<std::uint64_t>(max))
+      return mistyped(command, key, "entier");
     number = static_cast<std::int64_t>(raw);
   } else if (value->is_number_integer()) {
     number = value->get<std::int64_t>();
   } else {
     return mistyped(command, key, "entier");
   }
-  if (number < min || number > max) return mistyped(command, key, "entier");
+  if (number < min || number > max)
+    return mistyped(command, key, "entier");
   return number;
 }
 

@@ -1,6 +1,6 @@
 // lire_source_appareil: the machine identifier the UI derives its device identifier from.
-#include "commands/native.hpp"
 #include "base/text.hpp"
+#include "commands/native.hpp"
 
 namespace garolan::commands {
 

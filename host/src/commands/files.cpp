@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/text.hpp"
 #include "commands/args.hpp"
 #include "commands/native.hpp"
-#include "base/text.hpp"
 
 namespace garolan::commands {
 namespace {

@@ -116,8 +116,7 @@ void reap_in_background(pid_t child) {
 }
 
 Status run_opener(const std::string &target, const Environment &environment) {
-  const std::string program =
-      environment.value(opener_override_env).value_or(linux_opener);
+  const std::string program = environment.value(opener_override_env).value_or(linux_opener);
   SpawnSettings settings;
   if (settings.status() != 0)
     return failure(error_text(settings.status()));

@@ -30,7 +30,9 @@ Json body_object(const Request &request) {
   return std::move(parsed).value();
 }
 
-std::string lowered_identifier(std::string_view text) { return unicode_lower(trim_unicode_spaces(text)); }
+std::string lowered_identifier(std::string_view text) {
+  return unicode_lower(trim_unicode_spaces(text));
+}
 
 bool has_password(const Json &account) {
   auto hash = text_field(account, "mot_de_passe_hash_hex");

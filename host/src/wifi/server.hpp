@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "base/result.hpp"
 #include "assets/asset_store.hpp"
+#include "base/result.hpp"
 #include "wifi/http.hpp"
 #include "wifi/sockets.hpp"
 #include "wifi/static_files.hpp"

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "base/result.hpp"
 #include "assets/asset_store.hpp"
+#include "base/result.hpp"
 #include "wifi/limits.hpp"
 #include "wifi/runtime.hpp"
 #include "wifi/server.hpp"

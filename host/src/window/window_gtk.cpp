@@ -66,8 +66,8 @@ void finish(WebKitURISchemeRequest *request, int status, const char *reason,
       text->data(), text->size(), [](gpointer data) { delete static_cast<std::string *>(data); },
       holder.release()));
   GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes.get()));
-  GObjectPtr<WebKitURISchemeResponse> response(
-      webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(g_bytes_get_size(bytes.get()))));
+  GObjectPtr<WebKitURISchemeResponse> response(webkit_uri_scheme_response_new(
+      stream.get(), static_cast<gint64>(g_bytes_get_size(bytes.get()))));
   const std::string type(content_type);
   webkit_uri_scheme_response_set_status(response.get(), static_cast<guint>(status), reason);
   webkit_uri_scheme_response_set_content_type(response.get(), type.c_str());
@@ -141,9 +141,9 @@ gboolean on_bridge_message(WebKitUserContentManager *, JSCValue *value,
     webkit_script_message_reply_return_error_message(reply, "Message du pont illisible");
     return TRUE;
   }
-  auto pending = std::make_unique<PendingReply>(
-      add_ref(jsc_value_get_context(value)), ReplyPtr(webkit_script_message_reply_ref(reply)),
-      Error{});
+  auto pending =
+      std::make_unique<PendingReply>(add_ref(jsc_value_get_context(value)),
+                                     ReplyPtr(webkit_script_message_reply_ref(reply)), Error{});
   // Commands may block on the disk or a child process: they run beside the UI thread and the
   // answer comes back on it. The thread keeps its own copy of the invoker.
   std::thread([invoke = app->invoke, pending = std::move(pending),
@@ -209,7 +209,9 @@ void ask_timing_later(std::unique_ptr<TimingProbe> probe) {
   // Handed over to the main loop; the callback takes it back.
   g_timeout_add_once(
       timing_poll_ms,
-      [](gpointer data) { ask_timing(std::unique_ptr<TimingProbe>(static_cast<TimingProbe *>(data))); },
+      [](gpointer data) {
+        ask_timing(std::unique_ptr<TimingProbe>(static_cast<TimingProbe *>(data)));
+      },
       probe.release());
 }
 
@@ -265,7 +267,7 @@ WebKitWebView *create_view(App &app) {
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr));
   webkit_user_content_manager_add_script(content.get(), script.get());
   webkit_user_content_manager_register_script_message_handler_with_reply(content.get(), bridge_name,
-                                                                        nullptr);
+                                                                         nullptr);
   g_signal_connect(content.get(), "script-message-with-reply-received::talvikHost",
                    G_CALLBACK(on_bridge_message), &app);
 
@@ -350,8 +352,7 @@ Status run(const WindowOptions &options, CommandInvoker invoke, const assets::As
   g_signal_connect(app.gtk_app.get(), "activate", G_CALLBACK(on_activate), &app);
   int status = g_application_run(G_APPLICATION(app.gtk_app.get()), 0, nullptr);
   if (status != 0)
-    return failure("la boucle de la fenêtre s'est terminée avec le code " +
-                   std::to_string(status));
+    return failure("la boucle de la fenêtre s'est terminée avec le code " + std::to_string(status));
   return success();
 }
 
