@@ -141,9 +141,9 @@ gboolean on_bridge_message(WebKitUserContentManager *, JSCValue *value,
     webkit_script_message_reply_return_error_message(reply, "Message du pont illisible");
     return TRUE;
   }
-  auto pending =
-      std::make_unique<PendingReply>(add_ref(jsc_value_get_context(value)),
-                                     ReplyPtr(webkit_script_message_reply_ref(reply)), Error{});
+  auto pending = std::make_unique<PendingReply>(
+      PendingReply{add_ref(jsc_value_get_context(value)),
+                   ReplyPtr(webkit_script_message_reply_ref(reply)), Error{}});
   // Commands may block on the disk or a child process: they run beside the UI thread and the
   // answer comes back on it. The thread keeps its own copy of the invoker.
   std::thread([invoke = app->invoke, pending = std::move(pending),
@@ -245,7 +245,8 @@ void ask_timing(std::unique_ptr<TimingProbe> probe) {
 void on_load_changed(WebKitWebView *view, WebKitLoadEvent event, gpointer) {
   if (event != WEBKIT_LOAD_FINISHED)
     return;
-  ask_timing_later(std::make_unique<TimingProbe>(add_ref(view), g_get_monotonic_time()));
+  ask_timing_later(
+      std::make_unique<TimingProbe>(TimingProbe{add_ref(view), g_get_monotonic_time()}));
 }
 
 // --- construction ------------------------------------------------------------------------------
