@@ -10,6 +10,8 @@
 #include <mutex>
 #include <vector>
 
+#include "base/text.hpp"
+
 namespace garolan::wifi::net {
 namespace {
 
@@ -30,9 +32,8 @@ std::string error_text(int code) {
                                                   : "erreur Winsock " + std::to_string(code);
   if (text != nullptr)
     LocalFree(text);
-  while (!out.empty() && (out.back() == '\n' || out.back() == '\r' || out.back() == ' '))
-    out.pop_back();
-  return out;
+  // The system's text ends with a line break.
+  return std::string(trim_ascii_blanks(out));
 }
 
 bool parse_ipv4(const std::string &text, std::uint16_t port, sockaddr_in &out) {
