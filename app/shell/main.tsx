@@ -1,11 +1,7 @@
 // Entry of the UI: builds the shell's controller with the real store, host and preferences, keeps
 // the layout measured, and mounts the view over the static loading notice of index.html.
 import { render } from 'preact';
-// Style sheets in the order of the cascade: tokens, the frame, the dashboard, then the shared components.
-import '../ui/theme.css';
-import './frame/cadre.css';
-import '../features/dashboard/tableauDeBord.css';
-import '../ui/composants.css';
+import './styles';
 import { Coquille } from './Coquille';
 import { ControleurCoquille } from './controleur';
 import { observerDisposition } from './frame/disposition';

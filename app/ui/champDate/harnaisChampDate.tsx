@@ -4,6 +4,7 @@
 import { render } from 'preact';
 import { useState } from 'preact/hooks';
 import '../theme.css';
+import '../elements.css';
 import '../composants.css';
 import { ChampDate } from './ChampDate';
 import { fermerSelecteurDate, selecteurDateOuvert } from './selecteurOuvert';
@@ -62,7 +63,9 @@ const harnais: HarnaisDate = {
   monter(champs) {
     document.body.className = 'talvik-page';
     const racine = document.createElement('main');
-    racine.className = 'talvik-contenu';
+    // The frame's content area, without the frame itself.
+    racine.style.cssText =
+      'width: 100%; max-width: var(--talvik-largeur-max); margin: 0 auto; padding: 20px var(--talvik-espace) 32px;';
     document.body.replaceChildren(racine);
     render(
       <section class="talvik-carte" aria-label="Fiche de test">
