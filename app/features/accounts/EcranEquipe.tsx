@@ -1,33 +1,16 @@
 // The team screen: its title and the accounts card (creation form and account table).
+import { CarteComptesEquipe, type ProprietesCarteComptesEquipe } from './CarteComptesEquipe';
 import type { Compte } from './comptes';
-import { CarteComptesEquipe } from './CarteComptesEquipe';
-import type { FormulaireCollaborateur } from './collaborateurs';
 
-export interface ProprietesEquipe {
-  comptes: readonly Compte[];
-  paysCode: string;
-  occupe: boolean;
-  message: string | null;
-  surCreer: (formulaire: FormulaireCollaborateur) => Promise<boolean>;
-  surRevoquer: (compte: Compte) => void;
-  surReactiver: (compte: Compte) => void;
-}
+export type ProprietesEquipe = Omit<ProprietesCarteComptesEquipe, 'comptes'> & { comptes: readonly Compte[] };
 
-export function EcranEquipe(p: ProprietesEquipe) {
+export function EcranEquipe({ comptes, ...carte }: ProprietesEquipe) {
   return (
     <section class="talvik-ecran" aria-labelledby="talvik-equipe-titre">
       <h1 id="talvik-equipe-titre" class="talvik-titre-page">
         Équipe &amp; Wi-Fi local
       </h1>
-      <CarteComptesEquipe
-        comptes={[...p.comptes]}
-        paysCode={p.paysCode}
-        occupe={p.occupe}
-        message={p.message}
-        surCreer={p.surCreer}
-        surRevoquer={p.surRevoquer}
-        surReactiver={p.surReactiver}
-      />
+      <CarteComptesEquipe comptes={[...comptes]} {...carte} />
     </section>
   );
 }
