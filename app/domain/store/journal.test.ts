@@ -8,6 +8,7 @@ import {
   empreinte,
   listerJournalRecent,
   verifierChaineJournal,
+  enOrdreChaine,
   verifierEntrees,
   type EntreeJournal,
 } from './journal';
@@ -131,5 +132,46 @@ describe('verifierChaineJournal', () => {
     const [, milieu] = await listerJournalRecent(magasin);
     await magasin.base.put('journal', { ...milieu!, details: 'version=2' });
     expect(await verifierChaineJournal(magasin)).toEqual({ intact: false, total: 3, anomalieIndex: 1 });
+  });
+
+  /** Six links written by the store, then the raw row of the newest one rewritten as given. */
+  async function sixAvecDerniere(alterer: (ligne: Record<string, unknown>) => Record<string, unknown>) {
+    const magasin = await magasinDeTest();
+    for (let i = 0; i < 6; i++) await ajouterEntreeJournal(magasin, 'u', 'A', 'c', `${i}`);
+    const [derniere] = await listerJournalRecent(magasin, 1);
+    await magasin.base.put('journal', alterer({ ...derniere! }) as unknown as EntreeJournal);
+    return magasin;
+  }
+
+  const sansHorodatage = (l: Record<string, unknown>) => {
+    const { horodatage: _h, ...reste } = l;
+    return reste;
+  };
+
+  // The horodatage index leaves out a row whose key is missing or not a key: verification reads the
+  // table, counts that row and reports it where it stands in the chain order (first).
+  test.each<[string, (l: Record<string, unknown>) => Record<string, unknown>]>([
+    ['texte altéré et horodatage supprimé', (l) => sansHorodatage({ ...l, details: 'falsifié' })],
+    ['horodatage supprimé seul', sansHorodatage],
+    ['horodatage nombre', (l) => ({ ...l, horodatage: 1_796_000_000_000 })],
+    ['horodatage liste', (l) => ({ ...l, horodatage: ['2026'] })],
+  ])('%s : 6 entrées comptées, anomalie signalée', async (_nom, alterer) => {
+    const magasin = await sixAvecDerniere(alterer);
+    expect(await verifierChaineJournal(magasin)).toEqual({ intact: false, total: 6, anomalieIndex: 0 });
+  });
+
+  test('un horodatage texte mal formé est une anomalie à sa place', async () => {
+    // Text sorts as text: "9999…" after every real date, so the fault is the sixth link.
+    const magasin = await sixAvecDerniere((l) => ({ ...l, horodatage: '9999-12-01 05:34:10' }));
+    expect(await verifierChaineJournal(magasin)).toEqual({ intact: false, total: 6, anomalieIndex: 5 });
+  });
+
+  test('un ajout après une ligne sans horodatage prend son prédécesseur dans le même ordre', async () => {
+    const magasin = await sixAvecDerniere((l) => ({ ...l, horodatage: ['x'] }));
+    const tous = enOrdreChaine((await magasin.base.getAll('journal')) as EntreeJournal[]);
+    const dernierValide = tous.at(-1)!;
+    const ajoutee = await ajouterEntreeJournal(magasin, 'u', 'B', 'c', 'apres');
+    expect(ajoutee.hash_precedent).toBe(dernierValide.hash_courant);
+    expect(ajoutee.horodatage > dernierValide.horodatage).toBe(true);
   });
 });

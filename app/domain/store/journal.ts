@@ -41,6 +41,49 @@ export function empreinte(e: ChampsEmpreinte): string {
   );
 }
 
+/** What the system writes: 24 characters, ISO 8601 UTC with milliseconds. */
+const FORME_HORODATAGE = /^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{3}Z$/;
+
+export function horodatageValide(valeur: unknown): valeur is string {
+  return typeof valeur === 'string' && FORME_HORODATAGE.test(valeur) && !Number.isNaN(Date.parse(valeur));
+}
+
+/**
+ * Chain order: ascending horodatage, then id. A row whose horodatage is not text (missing, a number)
+ * sorts as the empty text, so it comes first and the verification reports it where it stands.
+ */
+function cleChaine(e: Readonly<Partial<EntreeJournal>>): string {
+  return typeof e.horodatage === 'string' ? e.horodatage : '';
+}
+
+export function comparerOrdreChaine(a: Readonly<Partial<EntreeJournal>>, b: Readonly<Partial<EntreeJournal>>): number {
+  const ka = cleChaine(a);
+  const kb = cleChaine(b);
+  if (ka !== kb) return ka < kb ? -1 : 1;
+  const ia = String(a.id ?? '');
+  const ib = String(b.id ?? '');
+  return ia < ib ? -1 : ia > ib ? 1 : 0;
+}
+
+/** Every row of the table in chain order, those the horodatage index cannot see included. */
+export function enOrdreChaine(lignes: readonly EntreeJournal[]): EntreeJournal[] {
+  return [...lignes].sort(comparerOrdreChaine);
+}
+
+/**
+ * The last entry in chain order. The horodatage index finds it at once when it sees every row and
+ * its greatest key is text (numbers sort before text there, as in the chain order, but arrays and
+ * binary keys would sort after); otherwise every row is read and ordered here.
+ */
+async function derniereEntree(tx: Transaction): Promise<EntreeJournal | undefined> {
+  const table = tx.objectStore(TABLE_JOURNAL);
+  const index = table.index('horodatage');
+  const [curseur, lignes, indexees] = await Promise.all([index.openCursor(null, 'prev'), table.count(), index.count()]);
+  const candidat = curseur?.value as EntreeJournal | undefined;
+  if (lignes === indexees && (candidat === undefined || typeof candidat.horodatage === 'string')) return candidat;
+  return enOrdreChaine((await table.getAll()) as EntreeJournal[]).at(-1);
+}
+
 /**
  * Every new entry sorts strictly after the one it links to: two appends in the same millisecond
  * would otherwise tie on horodatage and leave the chain order to a random id.
@@ -64,10 +107,7 @@ export async function ajouterEntreeJournalDans(
   cible: string,
   details: string,
 ): Promise<EntreeJournal> {
-  const table = tx.objectStore(TABLE_JOURNAL);
-  // Index order is horodatage then id: the last in chain order comes first backwards.
-  const curseur = await table.index('horodatage').openCursor(null, 'prev');
-  const dernier = curseur?.value as EntreeJournal | undefined;
+  const dernier = await derniereEntree(tx);
   const sansEmpreinte = {
     hash_precedent: dernier?.hash_courant ?? GENESE,
     horodatage: horodatageApres(magasin.horloge(), dernier?.horodatage),
@@ -81,7 +121,7 @@ export async function ajouterEntreeJournalDans(
     ...sansEmpreinte,
     hash_courant: empreinte(sansEmpreinte),
   };
-  await table.add(entree);
+  await tx.objectStore(TABLE_JOURNAL).add(entree);
   return entree;
 }
 
@@ -98,11 +138,15 @@ export function ajouterEntreeJournal(
   );
 }
 
-/** Checks entries given in chain order; stops at the first fault. */
+/**
+ * Checks entries given in chain order; stops at the first fault. A horodatage the system would never
+ * write (missing, not text, not the 24-character UTC form) is a fault of its own.
+ */
 export function verifierEntrees(entrees: readonly EntreeJournal[]): ResultatVerification {
   let attendu = GENESE;
   for (const [index, entree] of entrees.entries()) {
-    if (entree.hash_precedent !== attendu || empreinte(entree) !== entree.hash_courant) {
+    const malforme = !horodatageValide(entree.horodatage);
+    if (malforme || entree.hash_precedent !== attendu || empreinte(entree) !== entree.hash_courant) {
       return { intact: false, total: entrees.length, anomalieIndex: index };
     }
     attendu = entree.hash_courant;
@@ -110,12 +154,10 @@ export function verifierEntrees(entrees: readonly EntreeJournal[]): ResultatVeri
   return { intact: true, total: entrees.length };
 }
 
+/** Reads the table itself, not the horodatage index: a row missing from the index still counts. */
 export async function verifierChaineJournal(magasin: Magasin): Promise<ResultatVerification> {
-  const entrees = (await magasin.base.getAllFromIndex(
-    TABLE_JOURNAL,
-    'horodatage',
-  )) as EntreeJournal[];
-  return verifierEntrees(entrees);
+  const lignes = (await magasin.base.getAll(TABLE_JOURNAL)) as EntreeJournal[];
+  return verifierEntrees(enOrdreChaine(lignes));
 }
 
 /** The newest entries first, for the journal screen. */
