@@ -260,6 +260,24 @@ describe('back request', () => {
       [],
     ],
     [
+      'back to the journal loads its listing again',
+      { ecran: 'module', historique: [ACCUEIL, { ecran: 'journal' }] },
+      { ecran: 'journal', historique: [ACCUEIL] },
+      [{ type: 'chargerJournal', nombre: 80 }],
+    ],
+    [
+      'back to the team screen reads the accounts again',
+      { ecran: 'aide', historique: [{ ecran: 'equipe' }] },
+      { ecran: 'equipe', historique: [] },
+      [{ type: 'rechargerComptes' }],
+    ],
+    [
+      'back to the settings reads the orientations again',
+      { ecran: 'journal', historique: [{ ecran: 'parametres' }] },
+      { ecran: 'parametres', historique: [] },
+      [{ type: 'rechargerOrientations' }],
+    ],
+    [
       'no guard on the way back: a dirty flag the workspace did not act on is dropped',
       { ecran: 'module', espaceModifie: true, historique: [ACCUEIL] },
       { ecran: 'accueil', historique: [], espaceModifie: false },

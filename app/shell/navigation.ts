@@ -218,7 +218,8 @@ export function demandeRetour(etat: EtatNavigation, contexte: ContexteRetour = {
       vueEspace: 'liste',
       espaceModifie: false,
     },
-    effets: cible.ecran === 'accueil' ? [{ type: 'rafraichirComptes' }] : [],
+    // Arriving by the way back reloads the screen as arriving forwards does.
+    effets: effetsArrivee(cible.ecran),
   };
 }
 
