@@ -52,7 +52,7 @@ export function Coquille({ controleur }: { controleur: ControleurCoquille }) {
   if (!etat.pret) return <VueChargement echec={etat.echec} />;
   const c = controleur;
   // Who may see the frame: nobody before the owner exists, nobody while the session is locked.
-  if (etat.comptes.length === 0) {
+  if (etat.lignesComptes === 0) {
     return (
       <EnteteAcces>
         <EcranAssistant

@@ -4,6 +4,7 @@ import { sauvegarderEnregistrement } from '../domain/store/enregistrements';
 import { magasinDeTest } from '../domain/store/testMagasin';
 import { ControleurCoquille, type DependancesCoquille } from './controleur';
 import { dependancesDeTest } from './testCoquille';
+import { RAISON_COMPTES_ILLISIBLES } from '../features/accounts/demarrage';
 
 async function demarre(changement: Partial<DependancesCoquille> = {}) {
   const controleur = new ControleurCoquille(dependancesDeTest(changement));
@@ -22,6 +23,17 @@ describe('ControleurCoquille', () => {
       identifiantAppareil: 'GRL-DEC9AAF6',
     });
     expect(c.etat.navigation.ecran).toBe('accueil');
+  });
+
+  test('une ligne de compte illisible mène au déverrouillage avec une explication, jamais à l’installation', async () => {
+    const c = await demarre({
+      ouvrirMagasin: async () => {
+        const magasin = await magasinDeTest();
+        await magasin.base.put('comptes', { id: 'abime', identifiant: 'Kossi', role: 'proprietaire' });
+        return magasin;
+      },
+    });
+    expect(c.etat).toMatchObject({ lignesComptes: 1, comptes: [], verrouille: true, raisonVerrou: RAISON_COMPTES_ILLISIBLES });
   });
 
   test('un échec au démarrage devient un message', async () => {

@@ -1,6 +1,7 @@
 // @vitest-environment happy-dom
 // The unlock screen as a user drives it: the account field for one or several accounts, the PIN
 // with its dots and status, the checking state while the caller hashes, and its messages.
+import type { IssueDeverrouillage } from './deverrouillage';
 import { render } from 'preact';
 import { act } from 'preact/test-utils';
 import { afterEach, describe, expect, it, vi } from 'vitest';
@@ -26,7 +27,7 @@ function monter(changement: Partial<ProprietesEcranDeverrouillage> = {}) {
     raison: '',
     occupe: false,
     message: null,
-    surDeverrouiller: vi.fn<Deverrouiller>(async () => false),
+    surDeverrouiller: vi.fn<Deverrouiller>(async () => ({ accepte: false, viderPin: false })),
     ...changement,
   };
   hote = document.createElement('div');
@@ -63,14 +64,17 @@ async function soumettre() {
 
 /** A caller whose answer the test gives when it wants. */
 function appelEnAttente() {
-  let repondre: (accepte: boolean) => void = () => {};
+  let repondre: (issue: IssueDeverrouillage) => void = () => {};
   const surDeverrouiller = vi.fn<Deverrouiller>(
     () =>
-      new Promise<boolean>((r) => {
+      new Promise<IssueDeverrouillage>((r) => {
         repondre = r;
       }),
   );
-  return { surDeverrouiller, repondre: async (accepte: boolean) => act(async () => repondre(accepte)) };
+  return {
+    surDeverrouiller,
+    repondre: async (accepte: boolean, viderPin = !accepte) => act(async () => repondre({ accepte, viderPin })),
+  };
 }
 
 describe('EcranDeverrouillage — header and account field', () => {
@@ -173,11 +177,23 @@ describe('EcranDeverrouillage — checking', () => {
     expect(pin().value).toBe('482913');
   });
 
-  it('treats a failed call as a refusal instead of staying in the checking state', async () => {
+  it('treats a failed call as a refusal, keeping the PIN for the next try', async () => {
     monter({ surDeverrouiller: vi.fn<Deverrouiller>(async () => Promise.reject(new Error('panne'))) });
     saisir(pin(), '482913');
     await soumettre();
     expect(bouton().disabled).toBe(false);
+    expect(pin().value).toBe('482913');
+  });
+
+  it('empties the PIN after a wrong PIN only, never after another refusal', async () => {
+    const { surDeverrouiller, repondre } = appelEnAttente();
+    monter({ surDeverrouiller });
+    saisir(pin(), '482913');
+    await soumettre();
+    await repondre(false, false); // e.g. "Identifiant introuvable sur cet appareil."
+    expect(pin().value).toBe('482913');
+    await soumettre();
+    await repondre(false, true); // "Code PIN incorrect. Veuillez réessayer."
     expect(pin().value).toBe('');
   });
 

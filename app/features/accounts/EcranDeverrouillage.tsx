@@ -7,7 +7,7 @@ import { Carte } from '../../ui/Carte';
 import { Icone } from '../../ui/Icone';
 import { texteRaison } from './verrou';
 import { filtrerPin, type Compte } from './comptes';
-import { TEXTES_DEVERROUILLAGE, champCompte, statutSaisiePin } from './deverrouillage';
+import { TEXTES_DEVERROUILLAGE, champCompte, statutSaisiePin, type IssueDeverrouillage } from './deverrouillage';
 import './comptes.css';
 
 export interface ProprietesEcranDeverrouillage {
@@ -15,7 +15,7 @@ export interface ProprietesEcranDeverrouillage {
   raison: string;
   occupe: boolean;
   message: string | null;
-  surDeverrouiller: (identifiant: string, pin: string) => Promise<boolean>;
+  surDeverrouiller: (identifiant: string, pin: string) => Promise<IssueDeverrouillage>;
 }
 
 const URL_LOGOS = `${import.meta.env.BASE_URL}medias/logos/`;
@@ -59,19 +59,19 @@ export function EcranDeverrouillage(p: ProprietesEcranDeverrouillage) {
     if (verification || p.occupe) return;
     setVerification(true);
     setMessageMasque(false);
-    let accepte = false;
+    let issue: IssueDeverrouillage = { accepte: false, viderPin: false };
     try {
-      accepte = await p.surDeverrouiller(identifiant, pin);
+      issue = await p.surDeverrouiller(identifiant, pin);
     } catch {
-      accepte = false;
+      // A check that could not run keeps the PIN for the next try.
     }
     // Once accepted the shell usually replaces this screen before the answer arrives here.
     if (!monte.current) return;
     setVerification(false);
-    if (!accepte) {
-      setPin('');
-      champPin.current?.focus();
-    }
+    if (issue.accepte) return;
+    // Only a wrong PIN empties the field; a name not found or a revoked account keeps it.
+    if (issue.viderPin) setPin('');
+    champPin.current?.focus();
   };
 
   const bloque = verification || p.occupe;

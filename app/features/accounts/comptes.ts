@@ -78,6 +78,11 @@ export async function lireComptes(magasin: Magasin): Promise<Compte[]> {
   return comptesDepuis(await magasin.base.getAll(TABLE_COMPTES));
 }
 
+/** Every row of the table, readable or not. */
+export function lireLignesComptes(magasin: Magasin): Promise<unknown[]> {
+  return magasin.base.getAll(TABLE_COMPTES);
+}
+
 /** Session store key holding the id of the account unlocked on the main device. */
 export const CLE_SESSION_UID = 'talvik-session-uid';
 

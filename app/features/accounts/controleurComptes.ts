@@ -25,18 +25,21 @@ import {
 import {
   comptesDepuis,
   fermerSession,
-  lireComptes,
+  lireLignesComptes,
   lireSessionUid,
   ouvrirSession,
   type Compte,
   type OutilsSecrets,
 } from './comptes';
 import { decisionDemarrage } from './demarrage';
-import { verifierDeverrouillage } from './deverrouillage';
+import { verifierDeverrouillage, type IssueDeverrouillage } from './deverrouillage';
 import { RAISONS_VERROUILLAGE, creerVerrou, type CauseVerrouillage, type Verrou } from './verrou';
 
 export interface EtatComptes {
+  /** The accounts that can be read; `lignesComptes` counts every row of the table. */
   comptes: readonly Compte[];
+  /** Rows of `comptes`, unreadable ones included: the set-up shows only while there is none. */
+  lignesComptes: number;
   compteCourant: Compte | null;
   /** The unlock screen is shown, with its reason. */
   verrouille: boolean;
@@ -48,6 +51,7 @@ export interface EtatComptes {
 
 export const ETAT_COMPTES_INITIAL: EtatComptes = {
   comptes: [],
+  lignesComptes: 0,
   compteCourant: null,
   verrouille: false,
   raisonVerrou: '',
@@ -102,11 +106,11 @@ export class ControleurComptes {
   }
 
   /** After the store opened: set-up, the account named by the session key, or the unlock screen. */
-  demarrer(comptesLus: readonly unknown[]): void {
-    const comptes = comptesDepuis(comptesLus);
-    const decision = decisionDemarrage(comptes, lireSessionUid(this.m_deps.session));
+  demarrer(lignes: readonly unknown[]): void {
+    const decision = decisionDemarrage(lignes, lireSessionUid(this.m_deps.session));
     this.m_ctx.modifier({
-      comptes,
+      comptes: comptesDepuis(lignes),
+      lignesComptes: lignes.length,
       saisieAssistant: lireBrouillonAssistant(this.m_deps.preferences),
       verrouille: decision.vue === 'deverrouillage',
       raisonVerrou: decision.vue === 'deverrouillage' ? decision.raison : '',
@@ -147,7 +151,7 @@ export class ControleurComptes {
         return;
       }
       terminerAssistant(this.m_deps.session, this.m_deps.preferences, resultat.compte);
-      this.m_ctx.modifier({ comptes: [resultat.compte] });
+      this.m_ctx.modifier({ comptes: [resultat.compte], lignesComptes: 1 });
       this.m_deps.surStructure(resultat.structure);
       this.devenirCourant(resultat.compte);
       await this.m_deps.surDeverrouille();
@@ -156,19 +160,19 @@ export class ControleurComptes {
     }
   }
 
-  /** Answers whether the session opened; a wrong PIN leaves the screen with its message. */
-  async deverrouiller(identifiant: string, pin: string): Promise<boolean> {
-    if (this.m_ctx.etat().occupe) return false;
+  /** Whether the session opened, and whether the screen empties its PIN (after a wrong PIN only). */
+  async deverrouiller(identifiant: string, pin: string): Promise<IssueDeverrouillage> {
+    if (this.m_ctx.etat().occupe) return { accepte: false, viderPin: false };
     this.m_ctx.modifier({ occupe: true, messageAcces: null });
     try {
       const resultat = await verifierDeverrouillage(this.m_ctx.etat().comptes, identifiant, pin, this.m_deps.secrets);
       if (!resultat.ok) {
         this.m_ctx.modifier({ messageAcces: resultat.message });
-        return false;
+        return { accepte: false, viderPin: resultat.viderPin };
       }
       this.devenirCourant(resultat.compte);
       await this.m_deps.surDeverrouille();
-      return true;
+      return { accepte: true, viderPin: false };
     } finally {
       this.m_ctx.modifier({ occupe: false });
     }
@@ -184,7 +188,7 @@ export class ControleurComptes {
 
   private verrouillerPour(cause: CauseVerrouillage): void {
     const etat = this.m_ctx.etat();
-    if (etat.verrouille || etat.comptes.length === 0) return;
+    if (etat.verrouille || etat.lignesComptes === 0) return;
     fermerSession(this.m_deps.session);
     this.m_ctx.modifier({ verrouille: true, raisonVerrou: RAISONS_VERROUILLAGE[cause], messageAcces: null });
     this.m_deps.surVerrouille();
@@ -217,7 +221,8 @@ export class ControleurComptes {
   async relireComptes(): Promise<void> {
     const magasin = this.m_ctx.magasin();
     if (!magasin) return;
-    this.m_ctx.modifier({ comptes: await lireComptes(magasin) });
+    const lignes = await lireLignesComptes(magasin);
+    this.m_ctx.modifier({ comptes: comptesDepuis(lignes), lignesComptes: lignes.length });
   }
 
   private async actionCompte(travail: (magasin: Magasin) => Promise<ResultatCompte>): Promise<boolean> {

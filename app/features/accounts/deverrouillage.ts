@@ -51,6 +51,12 @@ export function statutSaisiePin(nombreChiffres: number, enVerification: boolean)
   return `${nombreChiffres} / 6 chiffres saisis`;
 }
 
+/** What the unlock screen learns of an attempt: accepted, and whether to empty the PIN field. */
+export interface IssueDeverrouillage {
+  accepte: boolean;
+  viderPin: boolean;
+}
+
 export type ResultatDeverrouillage =
   | { ok: true; message: string; compte: Compte }
   /** `viderPin`: only a wrong PIN empties the field; the account name always stays. */
