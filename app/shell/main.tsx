@@ -2,6 +2,7 @@
 // the layout measured, and mounts the view over the static loading notice of index.html.
 import { render } from 'preact';
 import './styles';
+import { brancherVerrou } from '../features/accounts/brancherVerrou';
 import { Coquille } from './Coquille';
 import { ControleurCoquille } from './controleur';
 import { observerDisposition } from './frame/disposition';
@@ -36,14 +37,8 @@ const controleur = new ControleurCoquille({
 
 observerDisposition(window, (mesures) => controleur.majDisposition(mesures));
 
-// Inactivity and background locks: any input counts as activity; the check runs every 15 s.
-for (const evenement of ['pointerdown', 'keydown', 'wheel', 'touchstart']) {
-  window.addEventListener(evenement, () => controleur.comptes.noterActivite(), { passive: true, capture: true });
-}
-document.addEventListener('visibilitychange', () =>
-  document.visibilityState === 'hidden' ? controleur.comptes.noterFenetreCachee() : controleur.comptes.noterFenetreVisible(),
-);
-window.setInterval(() => controleur.comptes.controlerVerrou(), 15_000);
+// Inactivity and background locks: pointer and key presses, visibility, the 15-second check.
+brancherVerrou(window, controleur.comptes);
 
 const racine = document.getElementById('talvik-racine');
 if (racine) {
