@@ -2,6 +2,7 @@
 // right it needs and what it does. The menus show them, the controller checks the same object before
 // running one, and the screens' gates come from the screen table these rows are made of.
 import type { DescriptionAction } from '../domain/actions/action';
+import { commandesVerrouillage } from '../features/accounts/verrou';
 import type { ControleurCoquille } from './controleur';
 import { ECRANS, type IdEcran } from './ecrans';
 
@@ -44,7 +45,7 @@ export const ACTIONS_COQUILLE: Readonly<Record<IdActionCoquille, ActionCoquille>
   tiroirPlus: { id: 'tiroirPlus', libelle: 'Plus', icone: 'bouton-plus', executer: (c) => c.basculerTiroir('plus') },
   verrouiller: {
     id: 'verrouiller',
-    libelle: 'Verrouiller la session',
+    libelle: commandesVerrouillage('', false).menuPrincipal,
     icone: 'cadenas',
     destructive: true,
     executer: (c) => c.comptes.verrouiller(),

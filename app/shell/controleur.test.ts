@@ -5,6 +5,7 @@ import { magasinDeTest } from '../domain/store/testMagasin';
 import { ControleurCoquille, type DependancesCoquille } from './controleur';
 import { dependancesDeTest } from './testCoquille';
 import { RAISON_COMPTES_ILLISIBLES } from '../features/accounts/demarrage';
+import { droitsDuRole } from '../domain/droits';
 
 async function demarre(changement: Partial<DependancesCoquille> = {}) {
   const controleur = new ControleurCoquille(dependancesDeTest(changement));
@@ -104,5 +105,21 @@ describe('ControleurCoquille — rights hold on the actions, not only in the men
     expect(c.etat.notice?.erreur).toBe(true);
     await c.ouvrirEcran('parametres');
     expect(c.etat.navigation.ecran).toBe('accueil');
+  });
+
+  test('a manager may load samples on the empty dashboard, never generate or erase them from the settings', async () => {
+    const { SAISIE_ASSISTANT_INITIALE } = await import('../features/accounts/assistant');
+    const c = await demarre();
+    await c.comptes.terminerAssistant({ ...SAISIE_ASSISTANT_INITIALE, identifiant: 'Chef', pin: '123456', etape: 2 });
+    (c as unknown as { modifier(x: object): void }).modifier({ droits: droitsDuRole('gestionnaire') });
+    await c.parametres.effacerExemples();
+    expect(c.etat.notice).toEqual({ texte: 'Votre rôle ne permet pas cette action.', erreur: true });
+    await c.parametres.genererExemples();
+    expect(c.etat.notice?.erreur).toBe(true);
+    expect(c.etat.comptesModules.module1).toBe(0);
+    await c.parametres.chargerExemples();
+    expect(c.etat.comptesModules.module1).toBe(3);
+    await c.parametres.effacerExemples();
+    expect(c.etat.comptesModules.module1).toBe(3);
   });
 });

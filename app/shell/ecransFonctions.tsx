@@ -2,6 +2,8 @@
 // controllers of the shell. The dashboard ships with the start: it is the first screen after unlock.
 import type { ControleurCoquille, EtatCoquille } from './controleur';
 import { differe } from './differe';
+import { actionPermise } from '../domain/actions/action';
+import { ACTIONS_PARAMETRES } from '../features/settings/actions';
 import { libelleRole } from '../domain/droits';
 import { TableauDeBord } from '../features/dashboard/TableauDeBord';
 
@@ -81,7 +83,7 @@ export function EcranCourant({ etat, c }: { etat: EtatCoquille; c: ControleurCoq
           comptes={etat.comptesModules}
           identifiantAppareil={etat.identifiantAppareil}
           telephone={telephone}
-          peutChargerExemples={!etat.modeCollaborateur && etat.droits.peutEcrire}
+          peutChargerExemples={actionPermise(ACTIONS_PARAMETRES.chargerExemples, etat.droits, etat.modeCollaborateur)}
           occupe={etat.occupe}
           surModule={(id) => void c.ouvrirModule(id)}
           surChargerExemples={() => void p.chargerExemples()}

@@ -5,8 +5,11 @@ import { CATALOGUE } from '../../domain/catalogue/modules';
 import { totalComptes, type ComptesModules } from '../../domain/store/comptesModules';
 import { paysDe, type Structure } from '../../domain/structure/structure';
 import { Bouton } from '../../ui/Bouton';
+import { ACTIONS_PARAMETRES } from '../settings/actions';
 import { Icone } from '../../ui/Icone';
 import { estNomIcone } from '../../domain/icones/icones';
+
+const CHARGER = ACTIONS_PARAMETRES.chargerExemples;
 
 export interface SessionAffichee {
   nomComplet: string;
@@ -54,8 +57,8 @@ export function TableauDeBord(p: ProprietesTableau) {
       )}
       {p.peutChargerExemples && total === 0 && (
         <div class="talvik-actions talvik-tableau__actions">
-          <Bouton genre="principal" icone="ajouter" onClick={p.surChargerExemples} desactive={p.occupe}>
-            Charger des exemples (5 modules)
+          <Bouton genre="principal" icone={CHARGER.icone} onClick={p.surChargerExemples} desactive={p.occupe}>
+            {CHARGER.libelle}
           </Bouton>
         </div>
       )}

@@ -162,7 +162,7 @@ export class ControleurParametres {
 
   /** The dashboard's button for an empty store: same generation, no message. */
   chargerExemples(): Promise<void> {
-    return executerAction(this.m_ctx, ACTIONS_PARAMETRES.genererExemples, async (magasin) => {
+    return executerAction(this.m_ctx, ACTIONS_PARAMETRES.chargerExemples, async (magasin) => {
       await genererExemples(magasin, this.m_ctx.etat().utilisateur);
       await this.m_deps.rafraichirComptes();
       return null;

@@ -59,6 +59,7 @@ export function Cadre({ etat, controleur: c, children }: ProprietesCadre) {
         surTheme={() => c.parametres.basculerTheme()}
         surParametres={() => void c.ouvrirEcran('parametres')}
         identifiant={etat.compteCourant?.identifiant ?? null}
+        modeCollaborateur={etat.modeCollaborateur}
         surVerrouiller={() => void c.executerAction('verrouiller')}
       />
       <div class="talvik-cadre__corps">

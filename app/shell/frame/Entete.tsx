@@ -3,6 +3,7 @@
 import { useLayoutEffect, useRef } from 'preact/hooks';
 import { NOM_APPLICATION } from '../../domain/identite';
 import { Icone } from '../../ui/Icone';
+import { commandesVerrouillage } from '../../features/accounts/verrou';
 import { ajusterTitreElement, type Disposition } from './disposition';
 import type { Theme } from '../../features/settings/preferencesAffichage';
 
@@ -14,6 +15,8 @@ export interface ProprietesEntete {
   afficherParametres: boolean;
   /** Identifiant of the unlocked account; the padlock shows only when there is one. */
   identifiant: string | null;
+  /** On a collaborator's device the padlock ends the Wi-Fi session. */
+  modeCollaborateur: boolean;
   surRetour: () => void;
   surMenu: () => void;
   surBarreLaterale: () => void;
@@ -34,6 +37,7 @@ function useTitreAjuste(telephone: boolean) {
 }
 
 export function Entete(p: ProprietesEntete) {
+  const verrou = p.identifiant === null ? null : commandesVerrouillage(p.identifiant, p.modeCollaborateur);
   const telephone = p.disposition === 'telephone';
   const large = p.disposition === 'large';
   const titre = useTitreAjuste(telephone);
@@ -103,13 +107,13 @@ export function Entete(p: ProprietesEntete) {
           <Icone nom="parametres" />
         </button>
       )}
-      {p.identifiant !== null && (
+      {verrou && (
         <button
           type="button"
           class="talvik-entete__bouton"
           onClick={p.surVerrouiller}
-          aria-label="Verrouiller la session"
-          title={`Verrouiller (${p.identifiant})`}
+          aria-label={verrou.nomAccessible}
+          title={verrou.infobulle}
         >
           <Icone nom="cadenas" />
         </button>

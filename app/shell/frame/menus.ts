@@ -8,6 +8,7 @@ import type { DefinitionModule } from '../../domain/catalogue/types';
 import type { Droits } from '../../domain/droits';
 import { estNomIcone } from '../../domain/icones/icones';
 import type { NomIcone } from '../../domain/icones/nomsIcones';
+import { commandesVerrouillage } from '../../features/accounts/verrou';
 import type { Theme } from '../../features/settings/preferencesAffichage';
 import { ACTIONS_COQUILLE, type IdActionCoquille } from '../actions';
 import type { IdEcran } from '../ecrans';
@@ -93,6 +94,9 @@ function entreeTheme(c: ContexteMenus): EntreeMenu {
 
 const entreeVerrou = (c: ContexteMenus, libelle: string): EntreeMenu => ({ ...entreeAction(c, 'verrouiller', libelle), actif: false });
 
+/** The menu entries' texts; they do not name the account, unlike the header's tooltip. */
+const textesVerrou = (c: ContexteMenus) => commandesVerrouillage('', c.modeCollaborateur);
+
 const sansVides = (sections: SectionMenu[]) => sections.filter((s) => s.entrees.length > 0);
 
 export function menuModules(c: ContexteMenus): SectionMenu[] {
@@ -110,7 +114,7 @@ export function menuModules(c: ContexteMenus): SectionMenu[] {
         apropos: 'À propos',
       }),
     },
-    { titre: 'Session & Affichage', entrees: [entreeTheme(c), entreeVerrou(c, 'Verrouiller la session')] },
+    { titre: 'Session & Affichage', entrees: [entreeTheme(c), entreeVerrou(c, textesVerrou(c).menuPrincipal)] },
   ]);
 }
 
@@ -131,7 +135,7 @@ export function menuPlus(c: ContexteMenus): SectionMenu[] {
         }),
       ],
     },
-    { titre: 'Affichage & Session', entrees: [entreeTheme(c), entreeVerrou(c, 'Verrouiller')] },
+    { titre: 'Affichage & Session', entrees: [entreeTheme(c), entreeVerrou(c, textesVerrou(c).menuPlus)] },
   ]);
 }
 
