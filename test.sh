@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs and builds what is missing, then runs every suite: host (CTest, with the host's include,
 # format and warning rules), UI logic (Vitest), the UI's code and layer rules (ESLint,
-# dependency-cruiser), browser end-to-end (Chromium), desktop window (Xvfb + WebKitWebDriver).
-# Ends with one line: "N passed, N failed".
+# dependency-cruiser), browser end-to-end (Chromium), desktop window (Xvfb + WebKitWebDriver),
+# and one smoke run of every benchmark. Ends with one line: "N passed, N failed".
 set -uo pipefail
 source "$(dirname "$0")/scripts/setup.sh"
 set +e
@@ -74,6 +74,32 @@ say "desktop window (Xvfb)"
 run_node_suite "desktop" "$OUT/desktop.log" \
   env NO_AT_BRIDGE=1 xvfb-run -a -s "-screen 0 1400x1000x24" \
   node --import tsx --test --test-reporter=tap --test-concurrency=1 tests/desktop/*.test.ts
+
+# Every benchmark once, smallest sizes: a benchmark that stops working fails the run. Their figures
+# are printed but never judged here.
+say "benchmarks (smoke run)"
+bench_passed=0
+bench_failed=0
+bench() { # label command...
+  local label=$1
+  shift
+  say "banc : $label"
+  if "$@" >>"$OUT/bancs.log" 2>&1; then
+    bench_passed=$((bench_passed + 1))
+  else
+    bench_failed=$((bench_failed + 1))
+    say "banc en échec : $label (voir test-output/bancs.log)"
+  fi
+}
+: >"$OUT/bancs.log"
+XVFB=(env NO_AT_BRIDGE=1 xvfb-run -a -s "-screen 0 1400x1000x24")
+bench "espace (Chromium)" node --import tsx bench/ui/espace.ts --fumee
+bench "magasin (Chromium)" node --import tsx bench/ui/magasin.ts --fumee
+bench "magasin (fenêtre)" "${XVFB[@]}" node --import tsx bench/ui/magasin.ts --fenetre --fumee
+bench "hachage (Chromium)" node --import tsx bench/ui/hachage.ts --fumee
+bench "démarrage (fenêtre)" "${XVFB[@]}" node --import tsx bench/startup.ts --fumee
+bench "serveur Wi-Fi (wrk, nginx)" bash bench/wifi/charge.sh --fumee
+count "bench" "$bench_passed" "$bench_failed" "$bench_failed"
 
 if [ "${#broken[@]}" -gt 0 ]; then say "suites en échec : ${broken[*]}"; fi
 echo "$passed passed, $failed failed"

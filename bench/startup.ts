@@ -9,9 +9,11 @@ import { homedir, tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
+import { FUMEE } from './fumee.ts';
 
 const binary = resolve(process.env.GAROLAN_BIN ?? 'build/garolan');
-const runs = Number(process.argv[2] ?? 5);
+// A number of runs may be given; --fumee makes it one (a smoke run of ./test.sh).
+const runs = FUMEE ? 1 : Number(process.argv.slice(2).find((a) => /^\d+$/.test(a)) ?? 5);
 
 // The yardstick is compiled here on first use, and again whenever its source is newer.
 function bareWindow(): string {

@@ -1,11 +1,13 @@
 // Module workspace in Chromium with 10,000 and 100,000 records: time from a keystroke, a filter
 // change or a sort click to the rendered list (next frame). Prints figures, never fails on them.
 // The table draws its first 200 rows and more on demand, so the page never lays out 100,000 rows.
-// Needs build/garolan: node --import tsx bench/ui/espace.ts
+// Needs build/garolan: node --import tsx bench/ui/espace.ts [--fumee]
 import { build } from 'esbuild';
 import { fileURLToPath } from 'node:url';
 import { lancerChromium } from '../../tests/support/chromium.ts';
 import { demarrerModeNavigateur } from '../../tests/support/garolan.ts';
+import { installerSiNecessaire } from '../../tests/support/installation.ts';
+import { tailles } from '../fumee.ts';
 
 const entree = fileURLToPath(new URL('./magasinBanc.ts', import.meta.url));
 const paquet = await build({ entryPoints: [entree], bundle: true, format: 'iife', write: false, target: 'es2022' });
@@ -26,9 +28,10 @@ const navigateur = await lancerChromium();
 try {
   const page = await navigateur.newPage({ viewport: { width: 1366, height: 900 } });
   await page.goto(serveur.url);
-  await page.getByRole('heading', { level: 1 }).waitFor();
+  // A first start asks for the owner; the session then survives the reloads below.
+  await installerSiNecessaire(page);
   console.log('espace de travail (module 1), du geste à la liste affichée, en ms');
-  for (const n of [10_000, 100_000]) {
+  for (const n of tailles([10_000, 100_000], 200)) {
     await page.addScriptTag({ content: script });
     await page.evaluate(`window.bancMagasin.remplirApplication(${n})`);
     await page.reload();

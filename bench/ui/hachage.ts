@@ -6,6 +6,7 @@ import { build } from 'esbuild';
 import { fileURLToPath } from 'node:url';
 import { lancerChromium } from '../../tests/support/chromium.ts';
 import { demarrerModeNavigateur } from '../../tests/support/garolan.ts';
+import { taille } from '../fumee.ts';
 
 type Voie = 'webcrypto' | 'worker' | 'sur-place';
 
@@ -105,7 +106,7 @@ const scriptWorker = worker.outputFiles[0]!.text;
 const SEL = '9f3a01c47be25d80e6113fa2c9087b5d';
 // OpenSSL's answer for "482913" under SEL: a figure for a wrong hash would mean nothing.
 const ATTENDU = 'fb33dc850fbd48be58cbcad139abea2818456f47d508e483b7988cc98e2d6c7a';
-const ESSAIS = 3;
+const ESSAIS = taille(3, 1);
 
 const serveur = await demarrerModeNavigateur();
 const navigateur = await lancerChromium();

@@ -2,7 +2,7 @@
 // throughput, loading a module of 10,000 and 100,000 records, verifying 100,000 journal entries.
 // Prints figures, never fails on them. Needs build/garolan: node --import tsx bench/ui/magasin.ts
 // With --fenetre, the same figures in the desktop window's engine (WebKitGTK, under a display:
-// xvfb-run -a node --import tsx bench/ui/magasin.ts --fenetre).
+// xvfb-run -a node --import tsx bench/ui/magasin.ts --fenetre). --fumee: smallest sizes, a smoke run.
 import { build } from 'esbuild';
 import { mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -12,6 +12,7 @@ import { lancerChromium } from '../../tests/support/chromium.ts';
 import { demarrerModeNavigateur } from '../../tests/support/garolan.ts';
 import { Session, WebDriver } from '../../tests/support/webdriver.ts';
 import type { BancMagasin } from './bancTypes.ts';
+import { taille, tailles } from '../fumee.ts';
 
 const entree = fileURLToPath(new URL('./magasinBanc.ts', import.meta.url));
 const paquet = await build({ entryPoints: [entree], bundle: true, format: 'iife', write: false, target: 'es2022' });
@@ -63,14 +64,14 @@ await (fenetre ? dansLaFenetre : dansChromium)(async (appel) => {
   const ms = (v: number) => `${v.toFixed(0)} ms`;
   const parSeconde = (n: number, v: number) => `${((n / v) * 1000).toFixed(0)}/s`;
 
-  const e = await appel('enregistrements', 2000);
+  const e = await appel('enregistrements', taille(2000, 50));
   console.log('enregistrer et supprimer (une transaction par opération, entrée de journal comprise)');
   console.log(`  enregistrer       ${e.n} fiches en ${ms(e.ecriture)}  (${parSeconde(e.n, e.ecriture)})`);
   console.log(`  supprimer 1 par 1 ${e.nSuppression} fiches en ${ms(e.suppression)}  (${parSeconde(e.nSuppression, e.suppression)})`);
   console.log(`  supprimer groupé  ${e.nGroupe} fiches en ${ms(e.suppressionGroupee)} (une seule transaction)`);
 
   console.log('charger un module (lecture de toute la table)');
-  for (const n of [10_000, 100_000]) {
+  for (const n of tailles([10_000, 100_000], 200)) {
     const c = await appel('chargement', n);
     const objectif = n === 10_000 ? ', objectif < 300 ms' : '';
     console.log(
@@ -78,7 +79,7 @@ await (fenetre ? dansLaFenetre : dansChromium)(async (appel) => {
     );
   }
 
-  const j = await appel('journal', 100_000);
+  const j = await appel('journal', taille(100_000, 200));
   console.log(`vérifier le journal : ${j.n} entrées en ${ms(j.verification)} (objectif < 1000 ms) → ${JSON.stringify(j.resultat)}`);
   console.log(`  dont lecture ${ms(j.lecture)}, hachage et contrôle ${ms(j.hachage)}`);
 });

@@ -12,8 +12,15 @@ set -euo pipefail
 
 ICI="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 RACINE="$(cd "$ICI/../.." && pwd)"
+# --fumee: one short run per scenario on small snapshots, so ./test.sh sees the bench still works.
+if [ "${1:-}" = "--fumee" ]; then
+  DUREE=1s CONNEXIONS=1 PETIT=50 GRAND=100
+fi
 DUREE="${DUREE:-10s}"
 CONNEXIONS="${CONNEXIONS:-1 10 50}"
+# Records in the two snapshots measured.
+PETIT="${PETIT:-1000}"
+GRAND="${GRAND:-10000}"
 GAROLAN="${GAROLAN:-$RACINE/build/garolan}"
 OUTIL=(python3 "$ICI/outil.py")
 
@@ -264,20 +271,20 @@ echo_err "wrk $DUREE par mesure, connexions : $CONNEXIONS ; $COEURS cœurs, occu
 [ "$OCCUPATION_AVANT" -lt 25 ] ||
   echo_err "attention : la machine travaille déjà à autre chose, chiffres peu fiables"
 
-demarrer_garolan 1000
+demarrer_garolan "$PETIT"
 connexion
 copier_reponse /api/wifi/info info.json
-copier_reponse /api/wifi/snapshot snapshot-1000.json "?fiches=1000"
+copier_reponse /api/wifi/snapshot "snapshot-$PETIT.json" "?fiches=$PETIT"
 scenario "info" /api/wifi/info "" lecture.lua
-scenario "snapshot 1 000" /api/wifi/snapshot "?fiches=1000" lecture.lua
+scenario "snapshot $PETIT" /api/wifi/snapshot "?fiches=$PETIT" lecture.lua
 arreter_garolan
 
-demarrer_garolan 10000
+demarrer_garolan "$GRAND"
 connexion
-copier_reponse /api/wifi/snapshot snapshot-10000.json "?fiches=10000"
-scenario "snapshot 10 000" /api/wifi/snapshot "?fiches=10000" lecture.lua
-# Half the upserts create records, so the table grows past 10 000 during these runs.
-FICHES=10000 scenario "mutate (10 000)" /api/wifi/mutate "" mutation.lua
+copier_reponse /api/wifi/snapshot "snapshot-$GRAND.json" "?fiches=$GRAND"
+scenario "snapshot $GRAND" /api/wifi/snapshot "?fiches=$GRAND" lecture.lua
+# Half the upserts create records, so the table grows past its size during these runs.
+FICHES="$GRAND" scenario "mutate ($GRAND)" /api/wifi/mutate "" mutation.lua
 arreter_garolan
 
 OCCUPATION_APRES="$("${OUTIL[@]}" occupation)"

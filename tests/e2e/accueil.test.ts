@@ -5,7 +5,7 @@ import { after, before, describe, it } from 'node:test';
 import type { Browser, BrowserContext } from 'playwright-core';
 import { PageAccueil, TEXTE_CHARGEMENT } from './page-models/pageAccueil.ts';
 import { lancerChromium, surveiller } from '../support/chromium.ts';
-import { installerSiNecessaire } from './support/installation.ts';
+import { installerSiNecessaire } from '../support/installation.ts';
 import { demarrerModeNavigateur, type ModeNavigateur } from '../support/garolan.ts';
 
 // The policy the desktop window applies to the page; browser mode sends none, so the test adds it.

@@ -6,7 +6,7 @@ import { after, before, describe, it } from 'node:test';
 import type { Page } from 'playwright-core';
 import { PageCoquille } from './page-models/pageCoquille.ts';
 import { ouvrirSessionNavigateur, type SessionNavigateur } from './support/session.ts';
-import { installerSiNecessaire } from './support/installation.ts';
+import { installerSiNecessaire } from '../support/installation.ts';
 
 const MODULE1 = 'Factures réparations, pannes véhicules et encaissements';
 

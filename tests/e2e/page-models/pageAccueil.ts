@@ -1,6 +1,6 @@
 // Page model of the start of the app: loading notice, header, dashboard and footer.
 import type { Locator, Page } from 'playwright-core';
-import { installerSiNecessaire } from '../support/installation.ts';
+import { installerSiNecessaire } from '../../support/installation.ts';
 
 export const TEXTE_CHARGEMENT = 'Chargement de TALVIK Garolan Pro...';
 
