@@ -68,7 +68,7 @@ describe('ControleurCoquille', () => {
     expect(c.etat.navigation.ecran).toBe('journal');
     expect(c.etat.journal.map((e) => e.action)).toEqual(['GENERATION_EXEMPLES']);
     await c.journal.verifier();
-    expect(c.etat.verificationJournal).toBe('Chaîne SHA-256 intacte (1 entrées).');
+    expect(c.etat.verificationJournal).toEqual({ texte: 'Chaîne SHA-256 intacte (1 entrées).', anomalie: false });
     expect(c.etat.notice).toBeNull();
 
     await c.retour();

@@ -9,6 +9,7 @@ import '../features/workspace/espace.css';
 import '../features/workspace/formulaire.css';
 import '../features/workspace/fiche.css';
 import '../ui/composants.css';
+import '../features/journal/journal.css';
 import '../features/settings/parametres.css';
 import '../ui/selecteurOrientation.css';
 import '../ui/champDate/champDate.css';

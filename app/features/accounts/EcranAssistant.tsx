@@ -72,7 +72,7 @@ export function EcranAssistant(p: ProprietesEcranAssistant) {
   const texteErreur = erreur ?? (messageMasque || p.occupe ? null : p.message);
 
   return (
-    <main class="talvik-acces-compte">
+    <div class="talvik-acces-compte">
       <Carte classe="talvik-acces-compte__carte talvik-acces-compte__carte--assistant">
         <header class="talvik-acces-compte__tete">
           <img class="talvik-acces-compte__logo" src={URL_LOGO_APPLICATION} alt="" width={56} height={56} />
@@ -170,6 +170,6 @@ export function EcranAssistant(p: ProprietesEcranAssistant) {
           </div>
         </form>
       </Carte>
-    </main>
+    </div>
   );
 }

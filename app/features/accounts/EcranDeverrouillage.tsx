@@ -78,7 +78,7 @@ export function EcranDeverrouillage(p: ProprietesEcranDeverrouillage) {
   const texteMessage = messageMasque || verification ? null : p.message;
 
   return (
-    <main class="talvik-acces-compte">
+    <div class="talvik-acces-compte">
       <Carte classe="talvik-acces-compte__carte talvik-acces-compte__carte--deverrouillage">
         <header class="talvik-acces-compte__tete">
           <div class="talvik-acces-compte__logos">
@@ -173,6 +173,6 @@ export function EcranDeverrouillage(p: ProprietesEcranDeverrouillage) {
           </button>
         </form>
       </Carte>
-    </main>
+    </div>
   );
 }

@@ -1,16 +1,19 @@
-// The journal screen: verify the chain, and the table of the newest entries.
+// The journal screen: verify the chain, and the table of the newest entries (a block per entry on a
+// phone, where five columns cannot fit).
 import { Bouton } from '../../ui/Bouton';
+import './journal.css';
 import { ACTION_VERIFIER_JOURNAL } from './controleurJournal';
 import {
   COLONNES_JOURNAL,
   TITRE_JOURNAL,
   ligneJournal,
+  type IssueVerification,
 } from './ecranJournal';
 import type { EntreeJournal } from '../../domain/store/journal';
 
 export interface ProprietesJournal {
   entrees: readonly EntreeJournal[];
-  verification: string | null;
+  verification: IssueVerification | null;
   occupe: boolean;
   surVerifier: () => void;
 }
@@ -26,13 +29,18 @@ export function EcranJournal({ entrees, verification, occupe, surVerifier }: Pro
           {ACTION_VERIFIER_JOURNAL.libelle}
         </Bouton>
       </div>
-      {verification && (
-        <p class="talvik-info" role="status">
-          {verification}
-        </p>
-      )}
+      {verification &&
+        (verification.anomalie ? (
+          <p class="talvik-info talvik-info--erreur" role="alert">
+            {verification.texte}
+          </p>
+        ) : (
+          <p class="talvik-info" role="status">
+            {verification.texte}
+          </p>
+        ))}
       <div class="talvik-table-defilante">
-        <table class="talvik-table">
+        <table class="talvik-table talvik-table--journal">
           <thead>
             <tr>
               {COLONNES_JOURNAL.map((c) => (
@@ -45,11 +53,15 @@ export function EcranJournal({ entrees, verification, occupe, surVerifier }: Pro
           <tbody>
             {entrees.map(ligneJournal).map((l) => (
               <tr key={l.id}>
-                <td>{l.horodatage}</td>
-                <td>{l.utilisateur}</td>
-                <td>{l.action}</td>
-                <td>{l.cible}</td>
-                <td class="talvik-mono">{l.empreinte}</td>
+                <td class="talvik-journal__horodatage">{l.horodatage}</td>
+                <td class="talvik-journal__utilisateur" data-libelle={COLONNES_JOURNAL[1]}>
+                  {l.utilisateur}
+                </td>
+                <td class="talvik-journal__action">{l.action}</td>
+                <td class="talvik-journal__cible" data-libelle={COLONNES_JOURNAL[3]}>
+                  {l.cible}
+                </td>
+                <td class="talvik-mono talvik-journal__empreinte">{l.empreinte}</td>
               </tr>
             ))}
           </tbody>

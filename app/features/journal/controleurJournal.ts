@@ -3,12 +3,12 @@
 import type { DescriptionAction } from '../../domain/actions/action';
 import { executerAction, texteErreur, type ContexteControleur } from '../../domain/actions/contexte';
 import { listerJournalRecent, verifierChaineJournal, type EntreeJournal } from '../../domain/store/journal';
-import { BOUTON_VERIFIER, messageVerification } from './ecranJournal';
+import { BOUTON_VERIFIER, issueVerification, type IssueVerification } from './ecranJournal';
 
 export interface EtatJournal {
   journal: readonly EntreeJournal[];
   /** Outcome of the last chain verification, kept until the next one. */
-  verificationJournal: string | null;
+  verificationJournal: IssueVerification | null;
 }
 
 export const ETAT_JOURNAL_INITIAL: EtatJournal = { journal: [], verificationJournal: null };
@@ -36,7 +36,7 @@ export class ControleurJournal {
   verifier(): Promise<void> {
     return executerAction(this.m_ctx, ACTION_VERIFIER_JOURNAL, async (magasin) => {
       // The outcome has its own box above the table, kept until the next verification.
-      this.m_ctx.modifier({ verificationJournal: messageVerification(await verifierChaineJournal(magasin)) });
+      this.m_ctx.modifier({ verificationJournal: issueVerification(await verifierChaineJournal(magasin)) });
       return null;
     });
   }

@@ -1,5 +1,5 @@
 import { expect, test } from 'vitest';
-import { horodatageAffiche, ligneJournal, messageVerification } from './ecranJournal';
+import { horodatageAffiche, issueVerification, ligneJournal, messageVerification } from './ecranJournal';
 
 test('lignes et messages de l’écran du journal', () => {
   expect(horodatageAffiche('2026-12-01T05:34:10.931Z')).toBe('2026-12-01 05:34:10');
@@ -13,4 +13,12 @@ test('lignes et messages de l’écran du journal', () => {
   expect(messageVerification({ intact: false, total: 9, anomalieIndex: 4 })).toBe(
     "Anomalie détectée à l'index 4.",
   );
+});
+
+test('une anomalie est une alerte, une chaîne intacte une simple information', () => {
+  expect(issueVerification({ intact: true, total: 3 })).toEqual({ texte: 'Chaîne SHA-256 intacte (3 entrées).', anomalie: false });
+  expect(issueVerification({ intact: false, total: 3, anomalieIndex: 1 })).toEqual({
+    texte: "Anomalie détectée à l'index 1.",
+    anomalie: true,
+  });
 });

@@ -23,11 +23,12 @@ export function horodatageAffiche(horodatage: string): string {
 export function ligneJournal(entree: EntreeJournal): LigneJournal {
   return {
     id: entree.id,
-    horodatage: horodatageAffiche(entree.horodatage),
+    horodatage: horodatageAffiche(String(entree.horodatage ?? '')),
     utilisateur: entree.utilisateur,
     action: entree.action,
     cible: entree.cible,
-    empreinte: entree.hash_courant.slice(0, 12),
+    // A row may have lost a field in the store: the screen shows what there is rather than fail.
+  empreinte: String(entree.hash_courant ?? '').slice(0, 12),
   };
 }
 
@@ -35,4 +36,14 @@ export function messageVerification(resultat: ResultatVerification): string {
   return resultat.intact
     ? `Chaîne SHA-256 intacte (${resultat.total} entrées).`
     : `Anomalie détectée à l'index ${resultat.anomalieIndex ?? 0}.`;
+}
+
+/** The outcome shown above the table: an anomaly is an alert, not a calm notice. */
+export interface IssueVerification {
+  texte: string;
+  anomalie: boolean;
+}
+
+export function issueVerification(resultat: ResultatVerification): IssueVerification {
+  return { texte: messageVerification(resultat), anomalie: !resultat.intact };
 }

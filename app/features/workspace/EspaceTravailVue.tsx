@@ -3,7 +3,7 @@
 import './espace.css';
 import './formulaire.css';
 import './fiche.css';
-import { useEffect, useState } from 'preact/hooks';
+import { useEffect, useMemo, useState } from 'preact/hooks';
 import { Bouton } from '../../ui/Bouton';
 import { Dialogue } from '../../ui/Dialogue';
 import { Icone } from '../../ui/Icone';
@@ -42,11 +42,13 @@ export function EspaceTravailVue({ espace, devise, telephone, modeFormation, peu
   }, [espace]);
   // A new search starts again from the first page of rows.
   useEffect(() => setLignes(LIGNES_PAR_PAGE), [etat.filtres]);
+  useEffect(() => espace.majTelephone(telephone), [espace, telephone]);
 
   const module = espace.module;
   const champStatut = module.champs.find((c) => c.type === 'statut');
   const compact = telephone && !etat.modeAlignement;
-  const colonnes = compact ? colonnesCompactes(module) : module.colonnes.slice(0, 6);
+  // One array per module and layout: the table fits its columns anew only when these change.
+  const colonnes = useMemo(() => (compact ? colonnesCompactes(module) : module.colonnes.slice(0, 6)), [module, compact]);
   const feuille = etat.feuilleActions !== null ? etat.enregistrements.find((e) => String(e.id) === etat.feuilleActions) : undefined;
 
   return (

@@ -1,4 +1,6 @@
-// The phone's action sheet of one row: open, edit or delete the record, each under its right.
+// The phone's action sheet of one row: open, edit or delete the record, each under its right. It
+// lies above the bottom bar (every entry reachable) and Escape closes it, as its backdrop does.
+import { useEffect } from 'preact/hooks';
 import type { EnregistrementMetier } from '../../domain/catalogue/types';
 import type { EspaceTravail } from './espace';
 import { libelleEnregistrement } from './liste/affichage';
@@ -11,8 +13,15 @@ export interface ProprietesFeuille {
 }
 
 export function FeuilleActions({ espace, feuille, peutEcrire, peutSupprimer }: ProprietesFeuille) {
+  useEffect(() => {
+    const touche = (e: KeyboardEvent) => {
+      if (e.key === 'Escape') espace.ouvrirFeuilleActions(null);
+    };
+    document.addEventListener('keydown', touche);
+    return () => document.removeEventListener('keydown', touche);
+  }, [espace]);
   return (
-    <div class="talvik-tiroir-voile" onClick={() => espace.ouvrirFeuilleActions(null)}>
+    <div class="talvik-tiroir-voile talvik-tiroir-voile--feuille" onClick={() => espace.ouvrirFeuilleActions(null)}>
       <div class="talvik-tiroir talvik-tiroir--bas talvik-feuille" role="dialog" aria-label={libelleEnregistrement(feuille)} onClick={(ev) => ev.stopPropagation()}>
         <div class="talvik-feuille__tete">
           <button type="button" class="talvik-contextuelle__bouton" onClick={() => espace.ouvrirFeuilleActions(null)}>

@@ -1,6 +1,7 @@
 // The record form: fields laid out from the catalogue (rows of percentages on wide windows, pairs
 // on a phone), computed fields shown at once, errors under their fields, and the leave dialog.
-import { useState } from 'preact/hooks';
+import type { RefObject } from 'preact';
+import { useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { ChampDate } from '../../ui/champDate/ChampDate';
 import type { DefinitionChamp, DefinitionModule } from '../../domain/catalogue/types';
 import { champDe } from '../../domain/catalogue/recherche';
@@ -147,16 +148,50 @@ function Champ({ module, cle, largeur, p }: { module: DefinitionModule; cle: str
   );
 }
 
+/**
+ * In each row laid side by side, every label gets the height of the tallest one, so the boxes line
+ * up whatever wraps. Measured after each render and when the form's width changes.
+ */
+function useLibellesAlignes(formulaire: RefObject<HTMLFormElement | null>, actif: boolean) {
+  useLayoutEffect(() => {
+    const f = formulaire.current;
+    if (!f) return undefined;
+    const aligner = () => {
+      for (const rangee of f.querySelectorAll<HTMLElement>('.talvik-formulaire__rangee')) {
+        const libelles = [...rangee.querySelectorAll<HTMLElement>('.talvik-formulaire__libelle, .talvik-date__libelle')];
+        for (const l of libelles) l.style.minHeight = '';
+        if (!actif || libelles.length < 2 || getComputedStyle(rangee).flexDirection === 'column') continue;
+        const hauteur = Math.max(...libelles.map((l) => l.getBoundingClientRect().height));
+        for (const l of libelles) l.style.minHeight = `${hauteur}px`;
+      }
+    };
+    aligner();
+    if (typeof ResizeObserver === 'undefined') return undefined;
+    let largeur = f.clientWidth;
+    // Only a change of width matters: the heights set here change the form's height, not its width.
+    const observateur = new ResizeObserver(() => {
+      if (f.clientWidth === largeur) return;
+      largeur = f.clientWidth;
+      aligner();
+    });
+    observateur.observe(f);
+    return () => observateur.disconnect();
+  });
+}
+
 export function Formulaire(p: ProprietesFormulaire) {
   const module = p.espace.module;
+  const formulaire = useRef<HTMLFormElement>(null);
+  useLibellesAlignes(formulaire, !p.telephone);
   const edition = p.etat.idEdite !== null;
-  // Between 640 and 767 px the style sheet stacks these rows: one field per row.
+  // Outside the phone layout, a form narrower than 768 px stacks these rows (a container query).
   const rangees = p.telephone
     ? rangeesTelephone(module, p.devise).map((r) => r.map((c) => ({ cle: c.cle, largeur: c.demi ? 50 : 100 })))
     : rangeesLarges(module);
   return (
     <form
-      class="talvik-formulaire"
+      ref={formulaire}
+      class={`talvik-formulaire${p.telephone ? '' : ' talvik-formulaire--large'}`}
       onSubmit={(e) => {
         e.preventDefault();
         void p.espace.enregistrer();

@@ -1,5 +1,6 @@
-// The list's table: the wide table with its sort buttons, alignment targets and row actions, or the
-// compact phone table with short headings and the totals row; then the button that draws more rows.
+// The list's table: the wide table with its sort buttons, alignment targets and row actions (as many
+// columns as its frame shows whole), or the compact phone table with short headings and the totals
+// row; then the button that draws more rows.
 import { couleurStatut } from '../../domain/catalogue/regles';
 import { champDe } from '../../domain/catalogue/recherche';
 import type { DefinitionChamp, DefinitionModule, EnregistrementMetier } from '../../domain/catalogue/types';
@@ -10,13 +11,15 @@ import {
   type CibleAlignement,
   type MiseEnPageTableau,
 } from '../../domain/documents/miseEnPage';
+import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
+import { estChampMontant, valeurAffichee } from '../../domain/format/champs';
 import { Bouton } from '../../ui/Bouton';
 import { Icone } from '../../ui/Icone';
 import type { EspaceTravail, EtatEspace } from './espace';
 import { libelleEnregistrement } from './liste/affichage';
 import { alignementCompact, enteteCourt, ligneTotaux } from './liste/compact';
+import { COLONNES_MINIMUM, colonnesAjustees } from './liste/ajustement';
 import { toutSelectionne } from './liste/selection';
-import { valeurAffichee } from '../../domain/format/champs';
 
 /** Rows drawn at first; more on demand, so a table of 100,000 records never freezes the page. */
 export const LIGNES_PAR_PAGE = 100;
@@ -66,12 +69,51 @@ function Cellule({ champ, e, devise, premiere, compact }: {
   );
 }
 
-export function TableListe({ espace, etat, module, colonnes, devise, compact, peutEcrire, lignes, surPlusDeLignes }: ProprietesTable) {
+/** References, dates and amounts read as one piece: "REP-GRL-001", "42 000 FCFA" never wrap. */
+function classeInsecable(champ: DefinitionChamp | undefined, premiere: boolean): string | undefined {
+  const insecable = premiere || champ?.type === 'date' || (champ !== undefined && estChampMontant(champ));
+  return insecable ? 'talvik-cellule--insecable' : undefined;
+}
+
+const classes = (...noms: (string | undefined | false)[]) => noms.filter(Boolean).join(' ') || undefined;
+
+/**
+ * The wide table keeps as many of its columns as its frame shows whole: after each render, one
+ * column leaves while the table is wider than the frame; a change of the frame's width starts
+ * again from all of them. Layout effects run before the page is painted, so no step shows.
+ */
+function useColonnesQuiTiennent(module: DefinitionModule, candidates: readonly string[], actif: boolean) {
+  const cadre = useRef<HTMLDivElement>(null);
+  const [nombre, setNombre] = useState(candidates.length);
+  useEffect(() => setNombre(candidates.length), [candidates]);
+  useLayoutEffect(() => {
+    const el = cadre.current;
+    if (!actif || !el || nombre <= COLONNES_MINIMUM) return;
+    if (el.scrollWidth > el.clientWidth + 1) setNombre(Math.min(nombre, candidates.length) - 1);
+  });
+  useEffect(() => {
+    const el = cadre.current;
+    if (!actif || !el || typeof ResizeObserver === 'undefined') return undefined;
+    let largeur = el.clientWidth;
+    const observateur = new ResizeObserver(() => {
+      if (el.clientWidth === largeur) return;
+      largeur = el.clientWidth;
+      setNombre(candidates.length);
+    });
+    observateur.observe(el);
+    return () => observateur.disconnect();
+  }, [actif, candidates]);
+  return { cadre, colonnes: actif ? colonnesAjustees(module, candidates, nombre) : [...candidates] };
+}
+
+export function TableListe(p: ProprietesTable) {
+  const { espace, etat, module, devise, compact, peutEcrire, lignes, surPlusDeLignes } = p;
+  const { cadre, colonnes } = useColonnesQuiTiennent(module, p.colonnes, !compact);
   const visibles = etat.filtres.slice(0, lignes);
   const totaux = compact ? ligneTotaux(module, colonnes, etat.filtres, devise) : null;
   const tous = toutSelectionne(etat.selection, etat.filtres.map((e) => String(e.id)));
   return (
-    <div class="talvik-table-defilante">
+    <div class="talvik-table-defilante" ref={cadre}>
       <table class={`talvik-table talvik-table--liste${compact ? ' talvik-table--compacte' : ''}`}>
         <thead>
           <tr>
@@ -89,12 +131,13 @@ export function TableListe({ espace, etat, module, colonnes, devise, compact, pe
               const trie = etat.tri.colonne === cle;
               const marque = trie ? (compact ? (etat.tri.sens === 'asc' ? ' ▲' : ' ▼') : etat.tri.sens === 'asc' ? ' [A-Z]' : ' [Z-A]') : '';
               const cible: CibleAlignement = { idEnregistrement: ID_ENTETE, cleChamp: cle, libelleColonne: libelle, ligne: 0 };
+              const alignement = compact && champ ? `talvik-cellule--${alignementCompact(champ)}` : undefined;
               return (
                 <th
                   key={cle}
                   scope="col"
                   aria-sort={trie ? (etat.tri.sens === 'asc' ? 'ascending' : 'descending') : undefined}
-                  class={estCible(etat.cible, ID_ENTETE, cle) && etat.modeAlignement ? 'talvik-cible' : undefined}
+                  class={classes(alignement, estCible(etat.cible, ID_ENTETE, cle) && etat.modeAlignement && 'talvik-cible')}
                   style={compact ? undefined : styleCellule(etat.miseEnPage, ID_ENTETE, champ, cle)}
                   onDblClick={compact ? undefined : () => espace.choisirCible(cible, true)}
                 >
@@ -131,7 +174,11 @@ export function TableListe({ espace, etat, module, colonnes, devise, compact, pe
                   if (compact) {
                     const alignement = champ ? alignementCompact(champ) : 'gauche';
                     return (
-                      <td key={cle} class={`talvik-cellule--${alignement} talvik-cellule--touchable`} onClick={() => espace.ouvrirFiche(e, window.scrollY)}>
+                      <td
+                        key={cle}
+                        class={classes(`talvik-cellule--${alignement}`, 'talvik-cellule--touchable', classeInsecable(champ, i === 0))}
+                        onClick={() => espace.ouvrirFiche(e, window.scrollY)}
+                      >
                         <Cellule champ={champ} e={e} devise={devise} premiere={i === 0} compact />
                       </td>
                     );
@@ -145,7 +192,7 @@ export function TableListe({ espace, etat, module, colonnes, devise, compact, pe
                   return (
                     <td
                       key={cle}
-                      class={estCible(etat.cible, id, cle) && etat.modeAlignement ? 'talvik-cible' : undefined}
+                      class={classes(classeInsecable(champ, i === 0), estCible(etat.cible, id, cle) && etat.modeAlignement && 'talvik-cible')}
                       style={styleCellule(etat.miseEnPage, id, champ, cle)}
                       onClick={etat.modeAlignement ? () => espace.choisirCible(cible) : undefined}
                       onDblClick={() => espace.choisirCible(cible, true)}
@@ -192,7 +239,7 @@ export function TableListe({ espace, etat, module, colonnes, devise, compact, pe
             <tr class="talvik-ligne-totaux">
               <td />
               {colonnes.map((cle, i) => (
-                <td key={cle} class={i === 0 ? undefined : 'talvik-cellule--droite'}>
+                <td key={cle} class={i === 0 ? undefined : 'talvik-cellule--droite talvik-cellule--insecable'}>
                   {i === 0 ? totaux.libelle : totaux.valeurs[cle] ?? ''}
                 </td>
               ))}

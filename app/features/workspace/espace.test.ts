@@ -95,6 +95,19 @@ describe('EspaceTravail', () => {
     expect(e.prendreRetour()).toBe(false);
   });
 
+  test('the row action sheet closes on the back request, and when the window leaves the phone layout', async () => {
+    const { e } = await espace();
+    e.ouvrirFeuilleActions('ex-module1-1');
+    expect(e.prendreRetour()).toBe(true);
+    expect(e.etat.feuilleActions).toBeNull();
+    e.ouvrirFeuilleActions('ex-module1-1');
+    e.basculerOutils();
+    e.majTelephone(true);
+    expect([e.etat.feuilleActions, e.etat.outilsOuverts]).toEqual(['ex-module1-1', true]);
+    e.majTelephone(false);
+    expect([e.etat.feuilleActions, e.etat.outilsOuverts]).toEqual([null, false]);
+  });
+
   test('alignment: opening aims at the first cell; a choice is stored for the module', async () => {
     const { e, creer } = await espace();
     e.basculerAlignement();

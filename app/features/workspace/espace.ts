@@ -201,6 +201,12 @@ export class EspaceTravail {
     this.modifier({ feuilleActions: id });
   }
 
+  /** The action sheet and the tools drop-down belong to the phone layout: leaving it closes them. */
+  majTelephone(telephone: boolean): void {
+    if (telephone || (this.m_etat.feuilleActions === null && !this.m_etat.outilsOuverts)) return;
+    this.modifier({ feuilleActions: null, outilsOuverts: false });
+  }
+
   effacerMessage(): void {
     this.modifier({ message: null });
   }

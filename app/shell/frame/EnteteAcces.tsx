@@ -7,7 +7,7 @@ const URL_LOGOS = `${import.meta.env.BASE_URL}medias/logos/`;
 
 export function EnteteAcces({ children }: { children: ComponentChildren }) {
   return (
-    <div class="talvik-cadre">
+    <div class="talvik-cadre talvik-cadre--acces">
       <header class="talvik-entete">
         <img class="talvik-entete__logo" src={`${URL_LOGOS}talvik-garolan-pro-marque.svg`} alt={`Logo HDR ${NOM_APPLICATION}`} width={36} height={36} />
         <span class="talvik-entete__marque">
