@@ -93,6 +93,15 @@ describe('layout of every main screen', { timeout: 600_000 }, () => {
           await titre(module);
           await page.locator('table.talvik-table--liste tbody tr').first().waitFor();
           await controler(`module${i + 1}`);
+          if (telephone && i === 0) {
+            // The phone table's own alignment: reference left, date centred, amount right.
+            const alignements = await page
+              .locator('table.talvik-table--compacte tbody tr')
+              .first()
+              .locator('td')
+              .evaluateAll((cellules) => cellules.slice(1, 4).map((c) => getComputedStyle(c).textAlign));
+            assert.deepEqual(alignements, ['left', 'center', 'right']);
+          }
         }
 
         await menu(MODULES[0]!);
