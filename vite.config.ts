@@ -26,6 +26,22 @@ function sourcesApplication(): Plugin {
   };
 }
 
+// The PDF generator's four Roboto files, from the system's font package, served under /polices/.
+const DOSSIER_ROBOTO = '/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF';
+const POLICES_ROBOTO = ['Roboto-Regular.ttf', 'Roboto-Medium.ttf', 'Roboto-Italic.ttf', 'Roboto-MediumItalic.ttf'];
+
+function copierPolices(): Plugin {
+  return {
+    name: 'talvik-polices-pdf',
+    apply: 'build',
+    async generateBundle() {
+      for (const nom of POLICES_ROBOTO) {
+        this.emitFile({ type: 'asset', fileName: `polices/${nom}`, source: await readFile(join(DOSSIER_ROBOTO, nom)) });
+      }
+    },
+  };
+}
+
 function copierAssetsStatiques(): Plugin {
   return {
     name: 'talvik-assets-statiques',
@@ -45,7 +61,8 @@ export default defineConfig({
   // Absolute URLs: the same build answers at talvik://app/ and at deep links such as /rejoindre-equipe/x.
   base: '/',
   publicDir: false,
-  plugins: [sourcesApplication(), preact(), copierAssetsStatiques()],
+  plugins: [sourcesApplication(), preact(), copierAssetsStatiques(), copierPolices()],
+  worker: { format: 'es' },
   build: {
     outDir: join(racine, 'dist'),
     emptyOutDir: true,

@@ -1,0 +1,60 @@
+// The PDF generator as the page sees it: one worker, started on the first document and kept, that
+// answers each page description with the PDF's base64 text. Requests are told apart by number, so
+// several documents may be asked for at once; progress comes back for long documents.
+import type { PagePdf } from './description';
+import type { MessageGenerateur, ReponseGenerateur } from './protocole';
+
+export interface OptionsGeneration {
+  /** From 0 to 1, as the generator lays the pages out. */
+  surProgression?: (part: number) => void;
+}
+
+export type GenererPdf = (page: PagePdf, options?: OptionsGeneration) => Promise<string>;
+
+interface Attente {
+  resoudre(base64: string): void;
+  rejeter(erreur: Error): void;
+  surProgression?: ((part: number) => void) | undefined;
+}
+
+let worker: Worker | null = null;
+let suivant = 1;
+const attentes = new Map<number, Attente>();
+
+function demarrer(): Worker {
+  const w = new Worker(new URL('./pdf.worker.ts', import.meta.url), { type: 'module', name: 'pdf' });
+  w.onmessage = (evenement: MessageEvent<ReponseGenerateur>) => {
+    const reponse = evenement.data;
+    const attente = attentes.get(reponse.id);
+    if (!attente) return;
+    if ('progression' in reponse) {
+      attente.surProgression?.(reponse.progression);
+      return;
+    }
+    attentes.delete(reponse.id);
+    if ('base64' in reponse) attente.resoudre(reponse.base64);
+    else attente.rejeter(new Error(reponse.erreur));
+  };
+  // A worker that cannot start fails every waiting request, and the next one starts a new worker.
+  w.onerror = (evenement) => {
+    const erreur = new Error(evenement.message || 'générateur PDF indisponible');
+    for (const attente of attentes.values()) attente.rejeter(erreur);
+    attentes.clear();
+    w.terminate();
+    if (worker === w) worker = null;
+  };
+  return w;
+}
+
+export const genererPdf: GenererPdf = (page, options = {}) =>
+  new Promise<string>((resoudre, rejeter) => {
+    try {
+      worker ??= demarrer();
+      const id = suivant++;
+      attentes.set(id, { resoudre, rejeter, surProgression: options.surProgression });
+      const message: MessageGenerateur = { id, page };
+      worker.postMessage(message);
+    } catch (raison) {
+      rejeter(raison instanceof Error ? raison : new Error(String(raison)));
+    }
+  });
