@@ -62,8 +62,17 @@ describe('exporterCsv', () => {
 });
 
 describe('base64Utf8', () => {
-  it('encodes texts longer than one slice of bytes, accents and emoji across the slice edges', () => {
-    const texte = 'é€😀a'.repeat(20_000);
+  const reference = (texte: string) => btoa(String.fromCharCode(...new TextEncoder().encode(texte)));
+
+  it.each(['', 'a', 'ab', 'abc', 'abcd', 'é', '€', '😀', "\uFEFFPièces + Main-d'œuvre;Reste dû\r\n"])(
+    'encodes %j as btoa does its UTF-8 bytes, padding included',
+    (texte) => {
+      expect(base64Utf8(texte)).toBe(reference(texte));
+    },
+  );
+
+  it('encodes a file of several megabytes', () => {
+    const texte = 'é€😀a;'.repeat(300_000);
     expect(new TextDecoder().decode(decoderBase64(base64Utf8(texte)))).toBe(texte);
   });
 });

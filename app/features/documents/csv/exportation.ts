@@ -26,17 +26,35 @@ export interface ResultatExportCsv {
   readonly message: string;
 }
 
-// btoa takes a "binary string"; building it in slices keeps the argument list of fromCharCode
-// well under the engine's limit for files of several megabytes.
-const TRANCHE = 0x8000;
+const ALPHABET = new TextEncoder().encode('ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/');
+const EGAL = 61;
 
+/**
+ * Base64 of the text's UTF-8 bytes, written byte by byte into an ASCII buffer: btoa wants a string
+ * of one character per byte, and building one for a file of several megabytes took most of an
+ * export's time.
+ */
 export function base64Utf8(texte: string): string {
   const octets = new TextEncoder().encode(texte);
-  let binaire = '';
-  for (let debut = 0; debut < octets.length; debut += TRANCHE) {
-    binaire += String.fromCharCode(...octets.subarray(debut, debut + TRANCHE));
+  const sortie = new Uint8Array(Math.ceil(octets.length / 3) * 4);
+  let j = 0;
+  let i = 0;
+  for (; i + 2 < octets.length; i += 3) {
+    const bloc = (octets[i]! << 16) | (octets[i + 1]! << 8) | octets[i + 2]!;
+    sortie[j++] = ALPHABET[bloc >> 18]!;
+    sortie[j++] = ALPHABET[(bloc >> 12) & 63]!;
+    sortie[j++] = ALPHABET[(bloc >> 6) & 63]!;
+    sortie[j++] = ALPHABET[bloc & 63]!;
   }
-  return btoa(binaire);
+  const reste = octets.length - i;
+  if (reste > 0) {
+    const bloc = (octets[i]! << 16) | (reste === 2 ? octets[i + 1]! << 8 : 0);
+    sortie[j++] = ALPHABET[bloc >> 18]!;
+    sortie[j++] = ALPHABET[(bloc >> 12) & 63]!;
+    sortie[j++] = reste === 2 ? ALPHABET[(bloc >> 6) & 63]! : EGAL;
+    sortie[j++] = EGAL;
+  }
+  return new TextDecoder().decode(sortie);
 }
 
 /** An empty list delivers nothing: a file holding only headings would look like lost records. */
