@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 
 namespace garolan::platform::detail {
 
@@ -10,5 +11,10 @@ namespace garolan::platform::detail {
 // caller still creates it exclusively and asks again when it exists.
 std::filesystem::path temporary_sibling(const std::filesystem::path &target,
                                         std::uint64_t process_id);
+// The process id in the name of a temporary sibling of the target; nothing for any other name.
+std::optional<std::uint64_t> temporary_owner(const std::filesystem::path &target,
+                                             const std::filesystem::path &name);
+
+std::uint64_t current_process_id();
 
 } // namespace garolan::platform::detail

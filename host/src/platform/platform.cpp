@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <system_error>
 
 #include "platform/internal.hpp"
 #include "platform/platform.hpp"
@@ -30,6 +31,41 @@ Environment fixed_environment(std::map<std::string, std::string, std::less<>> va
 
 namespace detail {
 
+namespace {
+
+// ".<target name>.tmp-": what every temporary sibling of the target begins with.
+std::filesystem::path::string_type temporary_prefix(const std::filesystem::path &target) {
+  std::filesystem::path name = ".";
+  name += target.filename().native();
+  name += ".tmp-";
+  return name.native();
+}
+
+} // namespace
+
+std::optional<std::uint64_t> temporary_owner(const std::filesystem::path &target,
+                                             const std::filesystem::path &name) {
+  const auto prefix = temporary_prefix(target);
+  const std::filesystem::path file_name = name.filename();
+  const auto &text = file_name.native();
+  if (text.size() <= prefix.size() || text.compare(0, prefix.size(), prefix) != 0)
+    return std::nullopt;
+  // The process id is the first hexadecimal field after the prefix, ended by "-".
+  std::uint64_t owner = 0;
+  std::size_t digits = 0;
+  for (std::size_t i = prefix.size(); i < text.size(); ++i) {
+    const auto c = text[i];
+    if (c == '-')
+      return digits > 0 ? std::optional(owner) : std::nullopt;
+    int value = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    if (value < 0 || digits == 16)
+      return std::nullopt;
+    owner = owner * 16 + static_cast<std::uint64_t>(value);
+    ++digits;
+  }
+  return std::nullopt;
+}
+
 std::filesystem::path temporary_sibling(const std::filesystem::path &target,
                                         std::uint64_t process_id) {
   // The counter separates threads of this process, the process id separates processes, and the
@@ -49,4 +85,17 @@ std::filesystem::path temporary_sibling(const std::filesystem::path &target,
 }
 
 } // namespace detail
+
+void remove_stale_temporaries(const std::filesystem::path &target) {
+  std::error_code error;
+  const std::uint64_t self = detail::current_process_id();
+  for (std::filesystem::directory_iterator entry(target.parent_path(), error), end;
+       !error && entry != end; entry.increment(error)) {
+    auto owner = detail::temporary_owner(target, entry->path());
+    if (owner && *owner != self) {
+      std::error_code ignored;
+      std::filesystem::remove(entry->path(), ignored);
+    }
+  }
+}
 } // namespace garolan::platform

@@ -44,6 +44,14 @@ std::filesystem::path local_app_data_folder(const Environment &environment);
 // disk, then replace the target in one rename. A crash leaves the old file or the new one, never
 // half of one. The error is the system's text.
 Status write_file_safely(const std::filesystem::path &target, std::string_view bytes);
+// Deletes the temporary files that write_file_safely left beside the target when another process
+// died in the middle of a write (a crash, a kill); those of this process are left alone.
+void remove_stale_temporaries(const std::filesystem::path &target);
+
+// Raises the process's soft limit of open descriptors to its hard limit (Linux), so that a flood
+// of connections meets the server's own cap rather than a process out of descriptors. Nothing to
+// do on Windows, where sockets have no such limit.
+Status raise_descriptor_limit();
 
 // Hand a link or a file to the system's default handler (Linux: xdg-open, or the program named by
 // GAROLAN_OPENER). The target is one argument, never part of a command line. Success means the

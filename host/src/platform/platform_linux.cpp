@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -206,7 +207,7 @@ Status write_file_safely(const std::filesystem::path &target, std::string_view b
   std::filesystem::path temporary;
   int descriptor = -1;
   for (int attempt = 0; attempt < 16 && descriptor < 0; ++attempt) {
-    temporary = detail::temporary_sibling(target, static_cast<std::uint64_t>(::getpid()));
+    temporary = detail::temporary_sibling(target, detail::current_process_id());
     descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (descriptor < 0 && errno != EEXIST)
       return failure(error_text(errno));
@@ -227,6 +228,22 @@ Status write_file_safely(const std::filesystem::path &target, std::string_view b
     return failure(error_text(error));
   }
   sync_folder(target.parent_path());
+  return success();
+}
+
+namespace detail {
+std::uint64_t current_process_id() { return static_cast<std::uint64_t>(::getpid()); }
+} // namespace detail
+
+Status raise_descriptor_limit() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+    return failure(error_text(errno));
+  if (limit.rlim_cur == limit.rlim_max)
+    return success();
+  limit.rlim_cur = limit.rlim_max;
+  if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+    return failure(error_text(errno));
   return success();
 }
 

@@ -150,7 +150,7 @@ Status write_file_safely(const std::filesystem::path &target, std::string_view b
   std::filesystem::path temporary;
   HANDLE file = INVALID_HANDLE_VALUE;
   for (int attempt = 0; attempt < 16 && file == INVALID_HANDLE_VALUE; ++attempt) {
-    temporary = detail::temporary_sibling(target, GetCurrentProcessId());
+    temporary = detail::temporary_sibling(target, detail::current_process_id());
     file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
     const DWORD code = file == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
@@ -171,6 +171,12 @@ Status write_file_safely(const std::filesystem::path &target, std::string_view b
     DeleteFileW(temporary.c_str());
   return written;
 }
+
+namespace detail {
+std::uint64_t current_process_id() { return GetCurrentProcessId(); }
+} // namespace detail
+
+Status raise_descriptor_limit() { return success(); }
 
 Status open_link(std::string_view link, const Environment &) { return shell_open(to_wide(link)); }
 
