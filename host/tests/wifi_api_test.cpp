@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <set>
 
 #include "test_files.hpp"
@@ -152,6 +153,78 @@ TEST_F(Api, FirstAccessSetsNewSecretsAndSurvivesAnOlderSnapshot) {
   Json again = take_mutations(state, now);
   EXPECT_TRUE(again["comptes_maj"].is_null());
   EXPECT_TRUE(again["invitations_maj"].is_null());
+}
+
+// Without a key for its tokens the login refuses, before it changes anything: no session, no
+// first-access secrets written, no invitation consumed. Tokens made without a key would all be
+// alike, and any phone could take another's session.
+TEST_F(Api, LoginWithoutATokenKeyLeavesNoTrace) {
+  state.tokens = TokenMaker([] { return std::optional<SipKey>(); });
+  const Json first = {{"identifiant", "élodie"},
+                      {"pin_hash_hex", pin_nina},
+                      {"mot_de_passe_hash_hex", pass_nina},
+                      {"code_invite", "111111"},
+                      {"nouveau_sel_hex", "99"},
+                      {"nouveau_pin_hash_hex", pin_ali},
+                      {"nouveau_mdp_hash_hex", pin_gil}};
+  for (const std::string &body : {first.dump(), login_body("ali", pin_ali)}) {
+    Answer refused = post("/api/wifi/login", body);
+    EXPECT_EQ(refused.status, 500);
+    EXPECT_EQ(refused.body,
+              Json::parse(R"({"ok":false,"erreur":"Connexion impossible : l'appareil )"
+                          R"(maître n'a pas pu créer de jeton de session sûr. )"
+                          R"(Réessayez ; si cela persiste, redémarrez le partage )"
+                          R"(Wi-Fi."})"));
+  }
+  EXPECT_TRUE(state.sessions.empty());
+  EXPECT_EQ(state.accounts[3]["premier_acces"], true);
+  EXPECT_EQ(state.accounts[3]["pin_hash_hex"], pin_nina);
+  EXPECT_FALSE(state.accounts_changed);
+  EXPECT_EQ(state.invitations[0]["statut"], "active");
+  EXPECT_FALSE(state.invitations_changed);
+}
+
+// Failed joins and logins count per client address and per account named; the first ten answer
+// as always, the next are refused until the oldest failure is a minute old. A refusal for too many
+// failures, and a first access sent without its new secrets, are not failures.
+TEST_F(Api, FailedAttemptsCountPerAddressAndPerAccount) {
+  auto login_from = [&](const std::string &peer, const std::string &who, const std::string &pin) {
+    return call(state, now, "POST", "/api/wifi/login", login_body(who, pin), "", "", peer);
+  };
+  const std::string too_many = "Trop de tentatives échouées. Réessayez dans 60 secondes.";
+
+  // One account from ten addresses: the account is closed, to everyone, for a minute.
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(login_from("10.0.0." + std::to_string(i), "ali", pin_gil).body["erreur"],
+              "Code PIN incorrect.");
+  Answer closed = login_from("10.0.1.1", "ALI ", pin_ali);
+  EXPECT_EQ(closed.status, 429);
+  EXPECT_EQ(closed.body["erreur"], too_many);
+  EXPECT_EQ(login_from("10.0.1.1", "gil", pin_gil).body["erreur"], "Mot de passe incorrect.")
+      << "another account from another address answers as always";
+
+  // One address trying ten accounts: the address is closed, whatever account it names.
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(login_from("10.0.2.1", "inconnu" + std::to_string(i), pin_ali).status, 401);
+  EXPECT_EQ(login_from("10.0.2.1", "leo", pin_leo).body["erreur"], too_many);
+  EXPECT_EQ(
+      call(state, now, "POST", "/api/wifi/rejoindre", R"({"code":"111111"})", "", "", "10.0.2.1")
+          .body["erreur"],
+      too_many)
+      << "joins and logins share the address's count";
+  EXPECT_EQ(login_from("10.0.2.2", "leo", pin_leo).status, 200);
+
+  // Refusals for too many failures did not count: a minute after the first failures, all is open.
+  now += limits::failed_attempts_window_ms;
+  EXPECT_EQ(login_from("10.0.1.1", "ali", pin_ali).status, 200);
+  EXPECT_EQ(login_from("10.0.2.1", "leo", pin_leo).status, 200);
+
+  const Json first_access = {
+      {"identifiant", "élodie"}, {"pin_hash_hex", pin_nina}, {"mot_de_passe_hash_hex", pass_nina}};
+  for (int i = 0; i < 12; ++i)
+    EXPECT_EQ(
+        call(state, now, "POST", "/api/wifi/login", first_access.dump(), "", "", "10.0.3.1").status,
+        400);
 }
 
 TEST_F(Api, JoinWithAnInvitationCode) {
@@ -328,6 +401,53 @@ TEST_F(Api, UpsertVersionRules) {
   Answer updated = post("/api/wifi/mutate", upsert_body("op-upd", "or-1"), token);
   EXPECT_EQ(updated.body["record"]["cree_le"], "2026-12-01T08:00:00.000Z") << "creation kept";
   EXPECT_EQ(updated.body["record"]["modifie_le"], "2026-12-11T14:40:01.000Z");
+}
+
+// Versions stay within 2^53: a base version above it is refused, and so is a change that would
+// take a stored version past it. Negative or fractional base versions still mean "none".
+TEST_F(Api, VersionLimits) {
+  const std::string token = login(state, now, "gil", pin_gil, pass_gil);
+  const std::int64_t top = limits::max_record_version;
+  const std::string invalid_base =
+      "Version de base invalide : un nombre entier de 0 à 9007199254740992 est attendu.";
+  const std::string too_big =
+      "Version de l'enregistrement trop grande sur l'appareil maître : modification refusée.";
+  struct Case {
+    std::string base;    // JSON text of base_version, "" for none
+    std::int64_t stored; // version of or-1 before the change
+    int status;
+    std::string message; // of a refusal
+    std::int64_t after;  // version of or-1 after the call
+  };
+  const Case cases[] = {
+      {std::to_string(top - 1), 5, 200, "", top},
+      {std::to_string(top), 5, 400, too_big, 5},
+      {std::to_string(top + 1), 5, 400, invalid_base, 5},
+      {"9223372036854775807", 5, 400, invalid_base, 5},
+      {"18446744073709551615", 5, 400, invalid_base, 5},
+      {"-9223372036854775808", 5, 200, "", 6},
+      {"7.5", 5, 200, "", 6},
+      {"", top - 1, 200, "", top},
+      {"", top, 400, too_big, top},
+      {"", std::numeric_limits<std::int64_t>::max(), 400, too_big,
+       std::numeric_limits<std::int64_t>::max()},
+  };
+  int operation = 0;
+  for (const Case &c : cases) {
+    Json snapshot = garage_snapshot();
+    snapshot["tables"]["ordres_reparation"][0]["version_enregistrement"] = c.stored;
+    publish_snapshot(state, snapshot);
+    Json body = Json::parse(upsert_body("op-v" + std::to_string(++operation), "or-1"));
+    if (!c.base.empty())
+      body["base_version"] = Json::parse(c.base);
+    Answer answer = post("/api/wifi/mutate", body.dump(), token);
+    EXPECT_EQ(answer.status, c.status) << c.base << " on " << c.stored;
+    if (c.status != 200) {
+      EXPECT_EQ(answer.body["erreur"], c.message) << c.base << " on " << c.stored;
+    }
+    EXPECT_EQ(order()["version_enregistrement"], c.after) << c.base << " on " << c.stored;
+    take_mutations(state, now);
+  }
 }
 
 TEST_F(Api, SameOperationTwiceIsAppliedOnce) {

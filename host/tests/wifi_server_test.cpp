@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <net/if.h>
@@ -12,6 +13,7 @@
 
 #include "commands/wifi_commands.hpp"
 #include "fixture_assets.hpp"
+#include "test_files.hpp"
 #include "wifi/server.hpp"
 #include "wifi_support.hpp"
 
@@ -220,6 +222,156 @@ TEST_F(WifiServer, SilentClientIsDroppedAfterTheTimeout) {
   EXPECT_LT(waited, 7.0);
   // Meanwhile other clients were served.
   EXPECT_TRUE(send("GET /api/wifi/info HTTP/1.1\r\n\r\n").starts_with("HTTP/1.1 200 OK"));
+}
+
+// A phone reading a snapshot larger than the kernel's buffers, and not reading it, holds up no
+// other request and none of the main device's commands: the answer is written without the lock.
+TEST_F(WifiServer, AClientReadingSlowlyHoldsUpNoOne) {
+  Json snapshot = garage_snapshot();
+  Json &orders = snapshot["tables"]["ordres_reparation"];
+  for (int i = 0; i < 24'000; ++i)
+    orders.push_back({{"id", "or-big-" + std::to_string(i)},
+                      {"version_enregistrement", 1},
+                      {"travaux", std::string(200, 'v')}});
+  ASSERT_EQ(start(free_range_start(), snapshot)["actif"], true);
+  const std::string token = token_for("gil", pin_gil, pass_gil);
+  ASSERT_FALSE(token.empty());
+
+  int slow = ::socket(AF_INET, SOCK_STREAM, 0);
+  int small = 4096;
+  ::setsockopt(slow, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port());
+  inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+  ASSERT_EQ(::connect(slow, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+  const std::string ask =
+      "GET /api/wifi/snapshot HTTP/1.1\r\nAuthorization: Bearer " + token + "\r\n\r\n";
+  ::send(slow, ask.data(), ask.size(), MSG_NOSIGNAL);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300)); // its answer now fills the buffers
+
+  auto timed = [](auto &&action) {
+    auto began = steady_clock::now();
+    action();
+    return std::chrono::duration<double>(steady_clock::now() - began).count();
+  };
+  std::string info;
+  std::string mutated;
+  const std::pair<const char *, double> waits[] = {
+      {"info", timed([&] { info = send("GET /api/wifi/info HTTP/1.1\r\n\r\n"); })},
+      {"mutate", timed([&] {
+         mutated = send(post("/api/wifi/mutate", upsert_body("op-lent", "or-1", 5), token));
+       })},
+      {"tirer_mutations_wifi", timed([&] { command("tirer_mutations_wifi"); })},
+      {"maj_snapshot_wifi", timed([&] {
+         command("maj_snapshot_wifi", {{"snapshotJson", garage_snapshot().dump()}});
+       })},
+      {"etat_serveur_wifi", timed([&] { command("etat_serveur_wifi"); })},
+  };
+  ::close(slow);
+  EXPECT_TRUE(info.starts_with("HTTP/1.1 200 OK")) << info;
+  EXPECT_TRUE(mutated.starts_with("HTTP/1.1 200 OK")) << mutated;
+  for (const auto &[what, seconds] : waits)
+    EXPECT_LT(seconds, 1.0) << what << " waited for the slow reader";
+}
+
+// Versions beyond 2^53 are refused before any arithmetic: 2^63 - 1 once overflowed the addition
+// (an abort under UBSan, a negative stored version otherwise, after which a stale edit passed).
+TEST_F(WifiServer, VersionsOutOfRangeAreRefusedAndLeaveTheRecord) {
+  ASSERT_EQ(start(free_range_start())["actif"], true);
+  const std::string token = token_for("gil", pin_gil, pass_gil);
+  auto mutate = [&](const std::string &body) {
+    std::string answer = send(post("/api/wifi/mutate", body, token));
+    return std::pair(answer.substr(0, answer.find("\r\n")), Json::parse(http_body(answer)));
+  };
+  const std::string invalid_base =
+      "Version de base invalide : un nombre entier de 0 à 9007199254740992 est attendu.";
+  for (const char *base : {"9223372036854775807", "18446744073709551615", "9007199254740993"}) {
+    Json body = Json::parse(upsert_body(std::string("op-") + base, "or-1"));
+    body["base_version"] = Json::parse(base);
+    auto [status, answer] = mutate(body.dump());
+    EXPECT_EQ(status, "HTTP/1.1 400 Bad Request") << base;
+    EXPECT_EQ(answer["erreur"], invalid_base) << base;
+  }
+  auto [stale_status, stale] = mutate(upsert_body("op-stale", "or-1", 3));
+  EXPECT_EQ(stale_status, "HTTP/1.1 409 Conflict") << "the record kept its version 5";
+  EXPECT_EQ(stale["current"]["version_enregistrement"], 5);
+  EXPECT_TRUE(command("tirer_mutations_wifi")["mutations"].empty());
+}
+
+// Ten failed logins or joins within a minute, from one address or for one account, and the next
+// attempts are refused, even right ones, until the minute has passed; the first ten answer as
+// they always did.
+TEST_F(WifiServer, GuessingCodesAndPinsIsSlowedDown) {
+  ASSERT_EQ(start(free_range_start())["actif"], true);
+  auto answer_of = [&](const std::string &raw) { return Json::parse(http_body(send(raw))); };
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(answer_of(post("/api/wifi/login", login_body("ali", pin_gil)))["erreur"],
+              "Code PIN incorrect.")
+        << i;
+  std::string refused = send(post("/api/wifi/login", login_body("ali", pin_ali)));
+  EXPECT_TRUE(refused.starts_with("HTTP/1.1 429 Too Many Requests\r\n")) << refused;
+  EXPECT_EQ(Json::parse(http_body(refused))["erreur"],
+            "Trop de tentatives échouées. Réessayez dans 60 secondes.");
+  now += 59'500;
+  EXPECT_EQ(answer_of(post("/api/wifi/login", login_body("ali", pin_ali)))["erreur"],
+            "Trop de tentatives échouées. Réessayez dans 1 seconde.");
+  now += 500;
+  EXPECT_EQ(answer_of(post("/api/wifi/login", login_body("ali", pin_ali)))["ok"], true);
+
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(answer_of(post("/api/wifi/rejoindre",
+                             R"({"code":"99999)" + std::to_string(i) + R"("})"))["erreur"],
+              "Code d'invitation introuvable sur l'appareil maître.")
+        << i;
+  EXPECT_EQ(answer_of(post("/api/wifi/rejoindre", R"({"code":"111111"})"))["erreur"],
+            "Trop de tentatives échouées. Réessayez dans 60 secondes.");
+  now += limits::failed_attempts_window_ms;
+  EXPECT_EQ(answer_of(post("/api/wifi/rejoindre", R"({"code":"111111"})"))["ok"], true);
+}
+
+// The announced length is read by value: leading zeros do not make it the 4 MiB limit.
+TEST_F(WifiServer, ContentLengthWithLeadingZeros) {
+  ASSERT_EQ(start(free_range_start())["actif"], true);
+  std::string body = R"({"code":"111111"})";
+  body.resize(40, ' ');
+  const auto began = steady_clock::now();
+  std::string answer = send("POST /api/wifi/rejoindre HTTP/1.1\r\nContent-Length: "
+                            "000000000000040\r\n\r\n" +
+                            body + "garbage");
+  EXPECT_LT(std::chrono::duration<double>(steady_clock::now() - began).count(), 1.0);
+  EXPECT_TRUE(answer.starts_with("HTTP/1.1 200 OK")) << answer;
+}
+
+// A change is answered once the state file holds it. When the file cannot be written, the phone
+// gets no answer (and so keeps the change to send again); the same change sent again once the
+// disk works is answered as already applied, and the file then holds it.
+TEST_F(WifiServer, AChangeIsAnsweredOnlyOnceItIsOnDisk) {
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("garolan-disque-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(root);
+  shared.runtime.state_root = root;
+  ASSERT_EQ(start(free_range_start())["actif"], true);
+  const std::string token = token_for("gil", pin_gil, pass_gil);
+  ASSERT_FALSE(token.empty());
+  const std::filesystem::path package = root / "TALVIK" / "com.talvik.garolan";
+  const std::filesystem::path file = package / "wifi_state.json";
+  ASSERT_TRUE(std::filesystem::exists(file)) << "the session was written before the answer";
+
+  std::filesystem::remove_all(package);
+  test_files::write_plain(package, "un fichier à la place du dossier");
+  const std::string change = post("/api/wifi/mutate", upsert_body("op-disque", "or-1", 5), token);
+  EXPECT_EQ(send(change), "") << "no answer while the change is not on disk";
+
+  std::filesystem::remove(package);
+  std::string replay = send(change);
+  EXPECT_TRUE(replay.starts_with("HTTP/1.1 200 OK")) << replay;
+  EXPECT_EQ(Json::parse(http_body(replay))["idempotent"], true);
+  Json saved = Json::parse(test_files::read_file(file));
+  ASSERT_EQ(saved["pending_mutations"].size(), 1u);
+  EXPECT_EQ(saved["pending_mutations"][0]["op_uuid"], "op-disque");
+  EXPECT_EQ(command("tirer_mutations_wifi")["mutations"].size(), 1u) << "applied once";
+  std::filesystem::remove_all(root);
 }
 
 TEST_F(WifiServer, CommandsPublishTakeAndRevoke) {

@@ -83,7 +83,8 @@ struct Answer {
 
 inline Answer call(WifiRuntime &state, std::int64_t now, const std::string &method,
                    const std::string &path, const std::string &body = "",
-                   const std::string &token = "", const std::string &query = "") {
+                   const std::string &token = "", const std::string &query = "",
+                   const std::string &peer = "127.0.0.1") {
   Request request;
   request.method = method;
   request.path = path;
@@ -91,6 +92,7 @@ inline Answer call(WifiRuntime &state, std::int64_t now, const std::string &meth
   request.bearer_token = token;
   request.body = body;
   request.content_length = body.size();
+  request.peer = peer;
   ApiAnswer answer = answer_api(state, request, now);
   return Answer{answer.status, Json::parse(answer.whole())};
 }

@@ -1,15 +1,19 @@
 // Start of garolan: shared Wi-Fi state, the native commands, then the window (or browser mode).
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <string_view>
 #include <thread>
+#include <unistd.h>
 
 #include "app/config.hpp"
 #include "app/identity.hpp"
 #include "app/options.hpp"
 #include "assets/asset_store.hpp"
+#include "base/text.hpp"
 #include "commands/commands.hpp"
 #include "commands/registry.hpp"
 #include "commands/wifi_commands.hpp"
@@ -43,10 +47,62 @@ void finish_state_file(wifi::WifiShared &shared) {
   wifi::flush_state_file(shared.runtime);
 }
 
+void write_line(std::string line) {
+  line += '\n';
+  for (std::size_t at = 0; at < line.size();) {
+    ssize_t written = ::write(STDOUT_FILENO, line.data() + at, line.size() - at);
+    if (written <= 0)
+      return;
+    at += static_cast<std::size_t>(written);
+  }
+}
+
+// One line of the standard input: a command name, then its JSON arguments (none: "{}"). The answer
+// is the command's JSON on one line, or {"erreur": text}.
+void answer_command_line(const commands::CommandRegistry &commands, std::string_view line) {
+  line = trim_ascii_blanks(line);
+  if (line.empty())
+    return;
+  const std::size_t space = line.find(' ');
+  const std::string name(line.substr(0, space));
+  const std::string_view rest =
+      space == std::string_view::npos ? std::string_view() : trim_ascii_blanks(line.substr(space));
+  Result<std::string> answer = commands.invoke(name, rest.empty() ? "{}" : rest);
+  if (!answer) {
+    write_line(wifi::to_json_text(Json{{"erreur", answer.error()}}));
+    return;
+  }
+  // The Wi-Fi commands answer JSON text inside a JSON string, as the bridge carries it.
+  Result<Json> value = wifi::parse_json(answer.value());
+  if (value && value.value().is_string())
+    write_line(value.value().get<std::string>());
+  else
+    write_line(answer.value());
+}
+
+// The main device's commands from the standard input, one per line, until it ends. Plain reads
+// and writes of the descriptors: the thread may still be waiting when the process exits.
+void serve_commands_from_stdin(const commands::CommandRegistry &commands) {
+  std::string buffered;
+  char chunk[65536];
+  while (true) {
+    ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
+    if (got <= 0)
+      return;
+    buffered.append(chunk, static_cast<std::size_t>(got));
+    for (std::size_t end; (end = buffered.find('\n')) != std::string::npos;) {
+      answer_command_line(commands, std::string_view(buffered).substr(0, end));
+      buffered.erase(0, end + 1);
+    }
+  }
+}
+
 // Headless Wi-Fi server for tests and load benchmarks: the real server and API on the loopback
 // address, started from a snapshot file as the main device would start it. Prints the status
-// object, then serves until SIGINT or SIGTERM.
-int run_headless_wifi(const Options &options, wifi::WifiShared &shared) {
+// object, answers the main device's commands given on the standard input, and serves until
+// SIGINT or SIGTERM.
+int run_headless_wifi(const Options &options, wifi::WifiShared &shared,
+                      const commands::CommandRegistry &commands) {
   sigset_t stop_signals = block_stop_signals();
   std::ifstream file(options.wifi_snapshot, std::ios::binary);
   if (!file)
@@ -59,6 +115,7 @@ int run_headless_wifi(const Options &options, wifi::WifiShared &shared) {
   if (!status)
     return start_failed(status.error());
   std::cout << wifi::to_json_text(status.value()) << std::endl;
+  std::thread(serve_commands_from_stdin, std::cref(commands)).detach();
 
   int received = 0;
   sigwait(&stop_signals, &received);
@@ -90,11 +147,16 @@ int run_browser_mode(const Options &options) {
 }
 
 // The headless server listens on the loopback address only and reports 127.0.0.1: it exists for
-// tests and benchmarks on this machine.
+// tests and benchmarks on this machine. The load benchmark may ask it to answer before the state
+// file is written, as the server once did, to show what durability costs.
 wifi::ServerSettings headless_settings(const Options &options) {
   if (options.wifi_snapshot.empty())
     return {};
-  return wifi::ServerSettings{.listen_address = "127.0.0.1", .probe_targets = {}};
+  const char *deferred = std::getenv(config::bench_deferred_write_env);
+  return wifi::ServerSettings{.listen_address = "127.0.0.1",
+                              .probe_targets = {},
+                              .answer_after_state_file =
+                                  deferred == nullptr || std::string_view(deferred) != "1"};
 }
 
 } // namespace
@@ -111,6 +173,9 @@ int main(int argc, char **argv) {
     return 0;
   }
 
+  // Connections are capped by the server itself, far below the hard limit; should the raise be
+  // refused, that cap still holds.
+  (void)platform::raise_descriptor_limit();
   const platform::Environment environment = platform::process_environment();
   // Lives until the process ends and is never destroyed: detached connection threads may still
   // hold it while the process exits.
@@ -128,7 +193,7 @@ int main(int argc, char **argv) {
     return start_failed(registered.error());
 
   if (!options.wifi_snapshot.empty())
-    return run_headless_wifi(options, wifi_shared);
+    return run_headless_wifi(options, wifi_shared, commands);
 
   if (options.browser_mode)
     return run_browser_mode(options);

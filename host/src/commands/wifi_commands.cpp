@@ -52,8 +52,14 @@ Result<Json> revoke(WifiShared &shared, const Json &arguments) {
   auto token = args::text(arguments, "revoquer_session_wifi", "token");
   if (!token)
     return failure(token.error());
-  std::scoped_lock lock(shared.mutex);
-  wifi::revoke_session(shared.runtime, token.value());
+  wifi::SaveTicket saved;
+  {
+    std::scoped_lock lock(shared.mutex);
+    saved = wifi::revoke_session(shared.runtime, token.value());
+  }
+  // The owner is told once the revocation is on disk, where a restart finds it. The command never
+  // fails: a write error leaves the revocation in memory, as before any state file.
+  (void)wifi::wait_for_state_file(shared.runtime, saved);
   return Json(nullptr);
 }
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdint>
+#include <system_error>
 
 #include "base/text.hpp"
 #include "wifi/limits.hpp"
@@ -46,21 +47,18 @@ std::string_view next_word(std::string_view &rest) {
   return word;
 }
 
+// Read by value: leading zeros change nothing, and a number too long for any integer type is
+// above the limit anyway.
 std::size_t parse_content_length(std::string_view value) {
   if (!value.empty() && value.front() == '+')
     value.remove_prefix(1);
-  if (value.empty())
+  if (value.empty() || value.find_first_not_of("0123456789") != std::string_view::npos)
     return 0;
-  for (char c : value) {
-    if (c < '0' || c > '9')
-      return 0;
-  }
-  // Long digit runs overflow: they are far above the limit anyway.
-  if (value.size() > 12)
+  std::uint64_t length = 0;
+  auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), length);
+  if (error == std::errc::result_out_of_range || length > limits::body_limit)
     return limits::body_limit;
-  std::size_t length = 0;
-  std::from_chars(value.data(), value.data() + value.size(), length);
-  return length > limits::body_limit ? limits::body_limit : length;
+  return static_cast<std::size_t>(length);
 }
 
 int hex_value(char c) {
@@ -153,6 +151,8 @@ std::string_view reason_phrase(int status) {
     return "Method Not Allowed";
   case 409:
     return "Conflict";
+  case 429:
+    return "Too Many Requests";
   default:
     return "Internal Server Error";
   }

@@ -17,6 +17,7 @@ struct Request {
   std::string bearer_token;
   std::size_t content_length = 0;
   std::string body;
+  std::string peer; // the client's address, as accepted (failed logins are counted by it)
 };
 
 struct Response {

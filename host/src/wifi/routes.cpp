@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
+#include <optional>
 
 #include "base/text.hpp"
 #include "wifi/iso_time.hpp"
@@ -80,7 +82,45 @@ ApiAnswer salt(WifiRuntime &state, const Request &request, std::int64_t) {
   return answer(200, body);
 }
 
+// Keys of the failed-attempt counts: the client's address, and the account a login names.
+std::string address_key(const Request &request) { return "adresse " + request.peer; }
+std::string account_key(std::string_view identifier) { return "compte " + std::string(identifier); }
+
+// The refusal of a client or account that failed too often within the window; nothing when it may
+// try.
+std::optional<ApiAnswer> too_many_failures(const WifiRuntime &state,
+                                           std::initializer_list<std::string> keys,
+                                           std::int64_t now) {
+  std::int64_t wait_ms = 0;
+  for (const std::string &key : keys)
+    wait_ms = std::max(wait_ms, state.failed_attempts.refused_for_ms(key, now));
+  if (wait_ms <= 0)
+    return std::nullopt;
+  const std::int64_t seconds = (wait_ms + 999) / 1000;
+  return refuse(429, "Trop de tentatives échouées. Réessayez dans " + std::to_string(seconds) +
+                         (seconds > 1 ? " secondes." : " seconde."));
+}
+
+// A refused join or login counts against the client's address and the keys given.
+ApiAnswer counted(WifiRuntime &state, ApiAnswer answer, std::initializer_list<std::string> keys,
+                  std::int64_t now) {
+  if (answer.status != 200) {
+    for (const std::string &key : keys)
+      state.failed_attempts.record(key, now);
+  }
+  return answer;
+}
+
+ApiAnswer join_checked(WifiRuntime &state, const Request &request, std::int64_t now);
+
 ApiAnswer join(WifiRuntime &state, const Request &request, std::int64_t now) {
+  const std::string address = address_key(request);
+  if (auto refused = too_many_failures(state, {address}, now))
+    return *refused;
+  return counted(state, join_checked(state, request, now), {address}, now);
+}
+
+ApiAnswer join_checked(WifiRuntime &state, const Request &request, std::int64_t now) {
   const std::string code(trim_unicode_spaces(text_or(body_object(request), "code", "")));
   auto invitation = std::ranges::find_if(state.invitations, [&](const Json &candidate) {
     return text_field(candidate, "code") == code;
@@ -129,9 +169,30 @@ bool hash_matches(const Json &account, std::string_view key, std::string_view gi
   return !given.empty() && same_secret(text_or(account, key, ""), given);
 }
 
+constexpr std::string_view first_access_incomplete =
+    "Premier accès : vous devez définir votre nouveau mot de passe personnel (6+ caractères) et "
+    "votre nouveau PIN à 6 chiffres.";
+
+ApiAnswer login_checked(WifiRuntime &state, const Json &body, const std::string &identifier,
+                        std::int64_t now);
+
 ApiAnswer login(WifiRuntime &state, const Request &request, std::int64_t now) {
   const Json body = body_object(request);
   const std::string identifier = lowered_identifier(text_or(body, "identifiant", ""));
+  const std::string address = address_key(request);
+  const std::string account = account_key(identifier);
+  if (auto refused = too_many_failures(state, {address, account}, now))
+    return *refused;
+  ApiAnswer answer = login_checked(state, body, identifier, now);
+  // Missing first-access values come from a phone that knew the PIN, and a token the server could
+  // not make is its own failure: neither is a guess.
+  if (answer.status == 400 || answer.status == 500)
+    return answer;
+  return counted(state, std::move(answer), {address, account}, now);
+}
+
+ApiAnswer login_checked(WifiRuntime &state, const Json &body, const std::string &identifier,
+                        std::int64_t now) {
   const std::string code(trim_unicode_spaces(text_or(body, "code_invite", "")));
   auto label = text_field(body, "device_label");
   const std::string device = label ? first_characters(*label, limits::device_label_characters)
@@ -149,13 +210,19 @@ ApiAnswer login(WifiRuntime &state, const Request &request, std::int64_t now) {
       !hash_matches(account, "mot_de_passe_hash_hex", text_or(body, "mot_de_passe_hash_hex", "")))
     return refuse(401, "Mot de passe incorrect.");
 
-  if (true_field(account, "premier_acces")) {
-    const std::string salt = text_or(body, "nouveau_sel_hex", "");
-    const std::string pin = text_or(body, "nouveau_pin_hash_hex", "");
-    const std::string password = text_or(body, "nouveau_mdp_hash_hex", "");
-    if (salt.empty() || pin.empty() || password.empty())
-      return refuse(400, "Premier accès : vous devez définir votre nouveau mot de passe personnel "
-                         "(6+ caractères) et votre nouveau PIN à 6 chiffres.");
+  const bool first_access = true_field(account, "premier_acces");
+  const std::string salt = text_or(body, "nouveau_sel_hex", "");
+  const std::string pin = text_or(body, "nouveau_pin_hash_hex", "");
+  const std::string password = text_or(body, "nouveau_mdp_hash_hex", "");
+  if (first_access && (salt.empty() || pin.empty() || password.empty()))
+    return refuse(400, first_access_incomplete);
+  // Made before anything changes: without a token the login leaves no trace.
+  Result<std::string> token = state.tokens.make(now);
+  if (!token)
+    return refuse(500, "Connexion impossible : l'appareil maître n'a pas pu créer de jeton de "
+                       "session sûr. Réessayez ; si cela persiste, redémarrez le partage Wi-Fi.");
+
+  if (first_access) {
     account["sel_hex"] = salt;
     account["pin_hash_hex"] = pin;
     account["mot_de_passe_hash_hex"] = password;
@@ -175,7 +242,7 @@ ApiAnswer login(WifiRuntime &state, const Request &request, std::int64_t now) {
   }
 
   Json session = Json::object();
-  session["token"] = state.tokens.make(now);
+  session["token"] = token.value();
   session["compte_id"] = text_or(account, "id", "");
   session["identifiant"] = text_or(account, "identifiant", "");
   session["nom_complet"] = text_or(account, "nom_complet", "");
@@ -186,7 +253,6 @@ ApiAnswer login(WifiRuntime &state, const Request &request, std::int64_t now) {
   session["expire_le_ms"] = now + limits::session_lifetime_ms;
   session["revoquee"] = false;
   state.sessions.push_back(session);
-  save_state_file(state);
 
   Json answer_body = Json::object();
   answer_body["ok"] = true;
@@ -194,7 +260,9 @@ ApiAnswer login(WifiRuntime &state, const Request &request, std::int64_t now) {
   answer_body["compte"] = public_account(account);
   answer_body["structure"] = state.structure;
   answer_body["revision"] = state.revision;
-  return answer(200, answer_body);
+  ApiAnswer answered = answer(200, answer_body);
+  answered.durable = save_state_file(state);
+  return answered;
 }
 
 ApiAnswer snapshot(WifiRuntime &state, const Request &request, std::int64_t now) {
@@ -226,11 +294,12 @@ Json pending_mutation(const std::string &operation, std::string_view type, const
 }
 
 ApiAnswer accepted(WifiRuntime &state, Json pending, Json body) {
-  state.pending.push_back(std::move(pending));
+  state.pending.push_back(PendingMutation::of(std::move(pending)));
   ++state.revision;
-  save_state_file(state);
   body["revision"] = state.revision;
-  return answer(200, body);
+  ApiAnswer answered = answer(200, body);
+  answered.durable = save_state_file(state);
+  return answered;
 }
 
 ApiAnswer remove(WifiRuntime &state, const Json &mutation, const std::string &table,
@@ -254,6 +323,33 @@ ApiAnswer remove(WifiRuntime &state, const Json &mutation, const std::string &ta
                   std::move(body));
 }
 
+// `base_version`: absent, not a whole number or negative means none (the collaborator edited a
+// copy without a version); a whole number above the limit is refused, whatever its size.
+struct BaseVersion {
+  std::optional<std::int64_t> value;
+  bool out_of_range = false;
+};
+BaseVersion read_base_version(const Json &mutation) {
+  auto found = mutation.find("base_version");
+  if (found == mutation.end())
+    return {};
+  if (found->is_number_unsigned()) {
+    const std::uint64_t value = found->get<std::uint64_t>();
+    if (value > static_cast<std::uint64_t>(limits::max_record_version))
+      return {std::nullopt, true};
+    return {static_cast<std::int64_t>(value)};
+  }
+  if (found->is_number_integer()) {
+    const std::int64_t value = found->get<std::int64_t>();
+    if (value < 0)
+      return {};
+    if (value > limits::max_record_version)
+      return {std::nullopt, true};
+    return {value};
+  }
+  return {};
+}
+
 ApiAnswer upsert(WifiRuntime &state, const Json &mutation, const std::string &table,
                  const std::string &operation, const std::string &user, std::int64_t now) {
   auto sent = mutation.find("record");
@@ -262,9 +358,12 @@ ApiAnswer upsert(WifiRuntime &state, const Json &mutation, const std::string &ta
   const std::string id = text_or(*sent, "id", "");
   if (id.empty())
     return refuse(400, "Identifiant d'enregistrement manquant.");
-  // A negative or missing base version means "no base version".
-  const std::int64_t base = whole_field(mutation, "base_version").value_or(-1);
-  const bool has_base = base >= 0;
+  const BaseVersion base_version = read_base_version(mutation);
+  if (base_version.out_of_range)
+    return refuse(400, "Version de base invalide : un nombre entier de 0 à " +
+                           std::to_string(limits::max_record_version) + " est attendu.");
+  const bool has_base = base_version.value.has_value();
+  const std::int64_t base = base_version.value.value_or(0);
   const bool force = true_field(mutation, "force");
 
   const Json *existing = state.tables.record(table, id);
@@ -283,7 +382,12 @@ ApiAnswer upsert(WifiRuntime &state, const Json &mutation, const std::string &ta
       body["revision"] = state.revision;
       return answer(409, body);
     }
-    version = has_base && base > current ? base + 1 : current + 1;
+    // Both are at most 2^53 here or refused, so the addition cannot overflow.
+    const std::int64_t from = has_base && base > current ? base : current;
+    if (from >= limits::max_record_version)
+      return refuse(400, "Version de l'enregistrement trop grande sur l'appareil maître : "
+                         "modification refusée.");
+    version = from + 1;
     created = text_or(stored, "cree_le", created);
   }
 
@@ -329,7 +433,11 @@ ApiAnswer mutate(WifiRuntime &state, const Request &request, std::int64_t now) {
     body["ok"] = true;
     body["idempotent"] = true;
     body["revision"] = state.revision;
-    return answer(200, body);
+    // A replay after an answer that never came: confirm only what the disk holds (a write that
+    // failed is tried again here).
+    ApiAnswer answered = answer(200, body);
+    answered.durable = save_state_file(state);
+    return answered;
   }
   if (type != "upsert" && type != "delete")
     return refuse(400, "Type de mutation inconnu.");
@@ -350,10 +458,11 @@ ApiAnswer logout(WifiRuntime &state, const Request &request, std::int64_t) {
         session["revoquee"] = true;
     }
   }
-  save_state_file(state);
   Json body = Json::object();
   body["ok"] = true;
-  return answer(200, body);
+  ApiAnswer answered = answer(200, body);
+  answered.durable = save_state_file(state);
+  return answered;
 }
 
 struct Route {
@@ -416,7 +525,7 @@ std::variant<CheckedSession, std::string> check_session(WifiRuntime &state, std:
     return std::string("Session expirée (durée maximale de 24 heures atteinte).");
   }
   auto last = whole_field(*session, "derniere_activite_ms");
-  const std::int64_t idle = last ? std::max<std::int64_t>(0, now - *last) : now;
+  const std::int64_t idle = last ? elapsed_ms(now, *last) : now;
   if (idle > limits::session_idle_ms) {
     (*session)["revoquee"] = true;
     return std::string("Session expirée après 5 minutes d'inactivité.");

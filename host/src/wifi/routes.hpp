@@ -1,5 +1,6 @@
 // The JSON API of the Wi-Fi server: info, salt, rejoindre, login, snapshot, mutate, logout.
-// Each route runs with the state lock held and answers a status code and compact JSON text.
+// Each route runs with the state lock held and answers a status code and compact JSON text; the
+// server writes the answer after letting the lock go, once the state file holds what it tells.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,8 @@ struct ApiAnswer {
   std::string json;
   // Cached texts that continue `json` (the snapshot's tables and tombstones).
   std::vector<std::shared_ptr<const std::string>> tail = {};
+  // The answer tells of a change kept in the state file: it goes out once this save is on disk.
+  SaveTicket durable = std::nullopt;
 
   std::string whole() const;
 };

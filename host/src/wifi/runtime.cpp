@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <system_error>
 
 #include "base/text.hpp"
@@ -41,8 +42,9 @@ bool names_active_account(const WifiRuntime &state, const Json &session) {
 
 // Pending mutations stay visible to collaborators until the main device has taken them and its
 // next snapshot carries them itself.
-void lay_pending_over(const std::vector<Json> &pending, Json &tables) {
-  for (const Json &mutation : pending) {
+void lay_pending_over(const std::vector<PendingMutation> &pending, Json &tables) {
+  for (const PendingMutation &entry : pending) {
+    const Json &mutation = entry.value;
     std::string table = text_or(mutation, "table", "");
     if (table.empty())
       continue;
@@ -65,7 +67,67 @@ void lay_pending_over(const std::vector<Json> &pending, Json &tables) {
   }
 }
 
+// Mutations read back from the state file: objects of a known type naming a table; anything else
+// in a hand-edited file is dropped rather than offered to the main device.
+std::vector<PendingMutation> saved_pending(const Json &saved) {
+  std::vector<PendingMutation> restored;
+  auto list = saved.find("pending_mutations");
+  if (list == saved.end() || !list->is_array())
+    return restored;
+  for (const Json &mutation : *list) {
+    const std::string type = text_or(mutation, "type", "");
+    if ((type == "upsert" || type == "delete") && !text_or(mutation, "table", "").empty())
+      restored.push_back(PendingMutation::of(mutation));
+  }
+  return restored;
+}
+
+// Brings back the mutations a previous run accepted and the main device had not written: they are
+// pending again and laid over the tables published at this start.
+void restore_pending(WifiRuntime &state, std::vector<PendingMutation> restored) {
+  if (restored.empty())
+    return;
+  Json tables = state.tables.all();
+  lay_pending_over(restored, tables);
+  state.tables.replace(std::move(tables));
+  for (PendingMutation &mutation : restored) {
+    const std::string operation = text_or(mutation.value, "op_uuid", "");
+    if (!operation.empty() && !state.applied_operations.contains(operation))
+      state.applied_operations.add(operation);
+    state.pending.push_back(std::move(mutation));
+  }
+}
+
+// The state file's text: the small fields indented, then one line per mutation not yet written by
+// the main device, whose compact texts were made once when each was accepted.
+std::string state_file_text(const Json &fields,
+                            const std::vector<std::shared_ptr<const std::string>> &mutations) {
+  std::string text = to_indented_json_text(fields);
+  text.resize(text.size() - 2); // the closing "\n}"
+  text += ",\n  \"pending_mutations\": [";
+  for (std::size_t i = 0; i < mutations.size(); ++i) {
+    text += i == 0 ? "\n    " : ",\n    ";
+    text += *mutations[i];
+  }
+  text += mutations.empty() ? "]\n}" : "\n  ]\n}";
+  return text;
+}
+
 } // namespace
+
+PendingMutation PendingMutation::of(Json value) {
+  auto text = std::make_shared<const std::string>(to_json_text(value));
+  return PendingMutation{std::move(value), std::move(text)};
+}
+
+std::int64_t elapsed_ms(std::int64_t now, std::int64_t since) {
+  if (since >= now)
+    return 0;
+  std::int64_t elapsed = 0;
+  if (__builtin_sub_overflow(now, since, &elapsed))
+    return std::numeric_limits<std::int64_t>::max();
+  return elapsed;
+}
 
 std::optional<std::size_t> record_index(const Json &records, std::string_view id) {
   for (std::size_t i = 0; i < records.size(); ++i) {
@@ -137,6 +199,11 @@ void publish_snapshot(WifiRuntime &state, Json snapshot) {
       tombstones != snapshot.end() && tombstones->is_array())
     state.tombstones.for_change() = std::move(*tombstones);
   ++state.revision;
+  // A publication follows the main device's writing of what it took: those leave the state file.
+  if (!state.handed.empty()) {
+    state.handed.clear();
+    (void)save_state_file(state);
+  }
 }
 
 std::optional<std::filesystem::path> state_file_path(const WifiRuntime &state) {
@@ -151,6 +218,10 @@ void load_state_file(WifiRuntime &state, std::int64_t now) {
   auto file = state_file_path(state);
   if (!file)
     return;
+  const bool first = !state.loaded_once;
+  state.loaded_once = true;
+  if (first)
+    platform::remove_stale_temporaries(*file);
   std::error_code error;
   if (!std::filesystem::is_regular_file(*file, error))
     return;
@@ -180,17 +251,35 @@ void load_state_file(WifiRuntime &state, std::int64_t now) {
   }
   if (auto revision = whole_field(saved, "revision"); revision && *revision > 0)
     state.revision = std::max(state.revision, static_cast<std::uint64_t>(*revision));
+  // Later loads in the same run find the mutations already in memory, where they still are.
+  if (first)
+    restore_pending(state, saved_pending(saved));
 }
 
-void save_state_file(WifiRuntime &state) {
+SaveTicket save_state_file(WifiRuntime &state) {
   auto file = state_file_path(state);
   if (!file)
-    return;
-  Json saved = Json::object();
-  saved["sessions"] = state.sessions;
-  saved["applied_op_uuids"] = state.applied_operations.list();
-  saved["revision"] = state.revision;
-  state.state_writer.save(*file, to_indented_json_text(saved));
+    return std::nullopt;
+  // A copy of the small fields and of the pointers to the mutations' texts: the text itself is
+  // made by the writer, off the lock.
+  Json fields = Json::object();
+  fields["sessions"] = state.sessions;
+  fields["applied_op_uuids"] = state.applied_operations.list();
+  fields["revision"] = state.revision;
+  std::vector<std::shared_ptr<const std::string>> mutations = state.handed;
+  mutations.reserve(mutations.size() + state.pending.size());
+  for (const PendingMutation &mutation : state.pending)
+    mutations.push_back(mutation.text);
+  return state.state_writer.save(*file,
+                                 [fields = std::move(fields), mutations = std::move(mutations)] {
+                                   return state_file_text(fields, mutations);
+                                 });
+}
+
+Status wait_for_state_file(WifiRuntime &state, SaveTicket ticket) {
+  if (!ticket)
+    return success();
+  return state.state_writer.wait(*ticket);
 }
 
 void flush_state_file(WifiRuntime &state) { state.state_writer.flush(); }
@@ -204,7 +293,7 @@ bool session_is_active(const Json &session, std::int64_t now) {
   auto last = whole_field(session, "derniere_activite_ms");
   if (!last)
     return false;
-  return std::max<std::int64_t>(0, now - *last) <= limits::session_idle_ms;
+  return elapsed_ms(now, *last) <= limits::session_idle_ms;
 }
 
 Json active_sessions(const WifiRuntime &state, std::int64_t now) {
@@ -218,8 +307,13 @@ Json active_sessions(const WifiRuntime &state, std::int64_t now) {
 
 Json take_mutations(WifiRuntime &state, std::int64_t now) {
   Json answer = Json::object();
-  answer["mutations"] = std::move(state.pending);
+  Json mutations = Json::array();
+  for (PendingMutation &mutation : state.pending) {
+    mutations.push_back(std::move(mutation.value));
+    state.handed.push_back(std::move(mutation.text));
+  }
   state.pending.clear();
+  answer["mutations"] = std::move(mutations);
   answer["comptes_maj"] = nullptr;
   if (state.accounts_changed) {
     state.accounts_changed = false;
@@ -235,7 +329,7 @@ Json take_mutations(WifiRuntime &state, std::int64_t now) {
   return answer;
 }
 
-void revoke_session(WifiRuntime &state, std::string_view token) {
+SaveTicket revoke_session(WifiRuntime &state, std::string_view token) {
   if (!token.empty()) {
     for (Json &session : state.sessions) {
       auto stored = text_field(session, "token");
@@ -243,7 +337,7 @@ void revoke_session(WifiRuntime &state, std::string_view token) {
         session["revoquee"] = true;
     }
   }
-  save_state_file(state);
+  return save_state_file(state);
 }
 
 Json status_object(const WifiRuntime &state, bool running, std::int64_t now) {

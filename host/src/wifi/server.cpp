@@ -1,9 +1,14 @@
 // The servers' connection handling over the socket layer: a non-blocking accept loop polled on a
-// pause, blocking connections with read/write timeouts, one thread per connection.
+// pause, and a pool of worker threads that each read one request, have it answered and write the
+// answer, every step under its deadline.
 #include "wifi/server.hpp"
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -14,17 +19,28 @@
 namespace garolan::wifi {
 namespace {
 
-// Reads until the head is complete; nothing when the client stalls, closes or overflows.
+using SteadyClock = std::chrono::steady_clock;
+
+// The next read waits at most the per-read timeout, and never past the whole step's deadline.
+net::Deadline next_read(net::Deadline step) {
+  return std::min(step, SteadyClock::now() + limits::io_timeout);
+}
+
+// Reads until the head is complete; nothing when the client stalls, closes, overflows or is still
+// sending its head at the deadline.
 std::optional<std::string> read_head(net::Handle socket, std::size_t &head_size) {
+  const net::Deadline deadline = SteadyClock::now() + limits::head_deadline;
   std::string buffer;
   char chunk[limits::read_chunk];
   while (buffer.size() <= limits::header_limit) {
-    long got = net::receive_some(socket, chunk, sizeof chunk);
+    long got = net::receive_some(socket, chunk, sizeof chunk, next_read(deadline));
     if (got <= 0)
       return std::nullopt;
+    // Only the bytes just read, and the three before them, can complete the terminator.
+    const std::size_t from = buffer.size() < 3 ? 0 : buffer.size() - 3;
     buffer.append(chunk, static_cast<std::size_t>(got));
-    if (auto end = head_end(buffer)) {
-      head_size = *end;
+    if (auto end = head_end(std::string_view(buffer).substr(from))) {
+      head_size = from + *end;
       return buffer;
     }
   }
@@ -33,30 +49,165 @@ std::optional<std::string> read_head(net::Handle socket, std::size_t &head_size)
 
 void read_body(net::Handle socket, Request &request, std::string_view already) {
   request.body.assign(already.substr(0, request.content_length));
+  const net::Deadline deadline = SteadyClock::now() + transfer_time(request.content_length);
   char chunk[limits::read_chunk];
   while (request.body.size() < request.content_length) {
     std::size_t missing = request.content_length - request.body.size();
-    long got = net::receive_some(socket, chunk, std::min(missing, sizeof chunk));
+    long got =
+        net::receive_some(socket, chunk, std::min(missing, sizeof chunk), next_read(deadline));
     if (got <= 0)
       return; // a short body is used as it is
     request.body.append(chunk, static_cast<std::size_t>(got));
   }
 }
 
-// The head in one write, then the body and its shared tail in one gathered write. Write errors
-// are ignored: the connection closes anyway.
+// Head, body and the body's shared tail in one gathered write, within the response's deadline.
+// Write errors are ignored: the connection closes anyway.
 void write_response(net::Handle socket, const Response &response) {
   const std::string head = response_head(response);
-  const std::string_view head_piece[] = {head};
-  if (!net::send_all(socket, head_piece))
-    return;
-  std::vector<std::string_view> body{response.body};
+  std::vector<std::string_view> pieces{head, response.body};
   for (const auto &part : response.tail)
-    body.emplace_back(*part);
-  (void)net::send_all(socket, body);
+    pieces.emplace_back(*part);
+  const net::Deadline deadline = SteadyClock::now() + transfer_time(response.body_size());
+  (void)net::send_all(socket, pieces, deadline, limits::io_timeout);
 }
 
+// The connections of one accept loop. At most max_connections are alive; each is read and
+// answered by one worker thread, started when first needed and then kept for the next connections.
+// Workers and the loop share the pool, so it lives until the last connection is answered.
+class ConnectionPool : public std::enable_shared_from_this<ConnectionPool> {
+public:
+  explicit ConnectionPool(Dispatcher dispatcher) : m_dispatcher(std::move(dispatcher)) {}
+
+  // Queues the connection for a worker. When every slot is taken, the connection that has been
+  // sending its request the longest is closed to make room (a dripping client is not worth a
+  // phone's request); when all of them are being answered, the newcomer is closed at once.
+  void admit(net::Accepted client) {
+    std::unique_lock lock(m_mutex);
+    if (m_live.size() - m_evicted >= limits::max_connections && !evict_oldest_receiving()) {
+      lock.unlock();
+      net::finish_socket(client.socket);
+      return;
+    }
+    const std::uint64_t id = ++m_admitted;
+    m_live.emplace(id, Live{client.socket});
+    m_queue.push_back(Waiting{id, std::move(client)});
+    if (m_queue.size() <= m_idle) {
+      lock.unlock();
+      m_ready.notify_one();
+      return;
+    }
+    if (m_workers >= limits::max_connections)
+      return; // an evicted connection's worker is about to be free
+    ++m_workers;
+    lock.unlock();
+    try {
+      std::thread([pool = shared_from_this()] { pool->work(); }).detach();
+    } catch (const std::system_error &) {
+      // No thread to spare: the connection waits for a worker that has one.
+      std::scoped_lock relock(m_mutex);
+      --m_workers;
+    }
+  }
+
+  // No more connections: idle workers end, busy ones once the queue is empty.
+  void stop() {
+    {
+      std::scoped_lock lock(m_mutex);
+      m_stopping = true;
+    }
+    m_ready.notify_all();
+  }
+
+private:
+  struct Live {
+    net::Handle socket;
+    bool receiving = true; // still sending its request: may be closed to make room
+    bool evicted = false;
+  };
+  struct Waiting {
+    std::uint64_t id;
+    net::Accepted client;
+  };
+
+  // Caller holds the lock. The map is in order of admission, so the first match is the oldest.
+  bool evict_oldest_receiving() {
+    for (auto &[id, live] : m_live) {
+      if (!live.receiving || live.evicted)
+        continue;
+      // Its worker is still to close it, so the handle cannot have been reused.
+      net::interrupt(live.socket);
+      live.evicted = true;
+      ++m_evicted;
+      return true;
+    }
+    return false;
+  }
+
+  void work() {
+    std::unique_lock lock(m_mutex);
+    while (true) {
+      ++m_idle;
+      m_ready.wait(lock, [this] { return !m_queue.empty() || m_stopping; });
+      --m_idle;
+      if (m_queue.empty()) {
+        --m_workers;
+        return;
+      }
+      Waiting next = std::move(m_queue.front());
+      m_queue.pop_front();
+      lock.unlock();
+      serve(next.id, next.client);
+      lock.lock();
+      auto live = m_live.find(next.id);
+      if (live->second.evicted)
+        --m_evicted;
+      m_live.erase(live);
+      lock.unlock();
+      net::finish_socket(next.client.socket);
+      lock.lock();
+    }
+  }
+
+  void serve(std::uint64_t id, const net::Accepted &client) {
+    std::size_t head_size = 0;
+    std::optional<std::string> buffer = read_head(client.socket, head_size);
+    if (!buffer)
+      return;
+    std::optional<Request> request = parse_head(std::string_view(*buffer).substr(0, head_size));
+    if (!request)
+      return;
+    read_body(client.socket, *request, std::string_view(*buffer).substr(head_size));
+    request->peer = client.peer;
+    {
+      std::scoped_lock lock(m_mutex);
+      Live &live = m_live.at(id);
+      if (live.evicted)
+        return;
+      live.receiving = false;
+    }
+    if (std::optional<Response> response = m_dispatcher(*request))
+      write_response(client.socket, *response);
+  }
+
+  const Dispatcher m_dispatcher;
+  std::mutex m_mutex;
+  std::condition_variable m_ready;
+  std::map<std::uint64_t, Live> m_live;
+  std::deque<Waiting> m_queue;
+  std::uint64_t m_admitted = 0;
+  std::size_t m_evicted = 0; // live connections already told to close
+  std::size_t m_workers = 0;
+  std::size_t m_idle = 0;
+  bool m_stopping = false;
+};
+
 } // namespace
+
+std::chrono::milliseconds transfer_time(std::size_t bytes) {
+  return limits::transfer_base_time +
+         std::chrono::milliseconds(bytes * 1000 / limits::transfer_min_bytes_per_second);
+}
 
 Result<net::Handle> bind_and_listen(const std::string &address, std::uint16_t port) {
   return net::listen_tcp(address, port, limits::listen_backlog);
@@ -93,10 +244,10 @@ void accept_loop(Listener listener, const std::atomic<bool> &running, Dispatcher
 
 void accept_loop_while(Listener listener, const std::atomic<bool> &running, Dispatcher dispatcher,
                        StillCurrent still_current) {
-  auto shared = std::make_shared<const Dispatcher>(std::move(dispatcher));
+  auto pool = std::make_shared<ConnectionPool>(std::move(dispatcher));
   while (running.load() && (!still_current || still_current())) {
     bool idle = false;
-    std::optional<net::Handle> client = net::accept_client(listener.fd, idle);
+    std::optional<net::Accepted> client = net::accept_client(listener.fd, idle);
     if (!client) {
       // The idle pause ends early when a client arrives, so a lone phone never waits for it.
       if (idle)
@@ -105,45 +256,22 @@ void accept_loop_while(Listener listener, const std::atomic<bool> &running, Disp
         std::this_thread::sleep_for(limits::accept_error_pause);
       continue;
     }
-    try {
-      std::thread([socket = *client, shared] { handle_connection(socket, *shared); }).detach();
-    } catch (const std::system_error &) {
-      // Out of threads: drop this client rather than the whole server.
-      net::close_socket(*client);
-      std::this_thread::sleep_for(limits::accept_error_pause);
-    }
+    pool->admit(std::move(*client));
   }
+  pool->stop();
   close_listener(listener);
-}
-
-void handle_connection(net::Handle socket, const Dispatcher &dispatcher) {
-  // Accepted sockets may inherit non-blocking mode; requests are read blocking with timeouts.
-  // Should that fail, the first read finds nothing and the connection is closed unanswered.
-  (void)net::set_blocking(socket, true);
-  net::set_timeouts(socket, limits::io_timeout);
-
-  std::size_t head_size = 0;
-  std::optional<std::string> buffer = read_head(socket, head_size);
-  std::optional<Request> request;
-  if (buffer)
-    request = parse_head(std::string_view(*buffer).substr(0, head_size));
-  if (request) {
-    read_body(socket, *request, std::string_view(*buffer).substr(head_size));
-    dispatcher(*request, [socket](const Response &response) { write_response(socket, response); });
-  }
-  net::finish_socket(socket);
 }
 
 Dispatcher make_dispatcher(const assets::AssetStore &store, StaticOptions options, ApiRoutes api) {
   return
-      [&store, options, api = std::move(api)](const Request &request, const ResponseWriter &write) {
+      [&store, options, api = std::move(api)](const Request &request) -> std::optional<Response> {
         if (request.method == "OPTIONS")
-          return write(Response{204, "text/plain", {}});
-        if (api && api(request, write))
-          return;
+          return Response{204, "text/plain", {}};
+        if (api.takes && api.takes(request))
+          return api.answer(request);
         if (request.method == "GET" || request.method == "HEAD")
-          return write(static_response(store, request.path, options));
-        write(text_response(405, "Method Not Allowed"));
+          return static_response(store, request.path, options);
+        return text_response(405, "Method Not Allowed");
       };
 }
 

@@ -1,10 +1,12 @@
 // The HTTP/1.1 listener shared by browser mode and the Wi-Fi server: open a socket, accept
-// connections while a running flag is set, one request per connection on its own thread.
+// connections while a running flag is set, one request per connection, answered by a bounded pool
+// of worker threads.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "assets/asset_store.hpp"
@@ -15,9 +17,10 @@
 
 namespace garolan::wifi {
 
-// Writes the response of one request; an API handler calls it while holding its own lock.
-using ResponseWriter = std::function<void(const Response &)>;
-using Dispatcher = std::function<void(const Request &, const ResponseWriter &)>;
+// The answer to one request, or nothing to close the connection without a reply. The server
+// writes it after the dispatcher has returned: a handler lets go of any lock of its own before
+// returning, so that a client reading slowly never holds anyone else up.
+using Dispatcher = std::function<std::optional<Response>(const Request &)>;
 
 struct Listener {
   net::Handle fd = net::no_handle;
@@ -34,18 +37,22 @@ Result<Listener> open_listener(const std::string &address, std::uint16_t port);
 void close_listener(Listener &listener);
 
 // Accepts until `running` is cleared (or `still_current` answers false), then closes the
-// listener. Blocks the calling thread.
+// listener; connections already accepted are still answered. Blocks the calling thread.
 using StillCurrent = std::function<bool()>;
 void accept_loop_while(Listener listener, const std::atomic<bool> &running, Dispatcher dispatcher,
                        StillCurrent still_current);
 void accept_loop(Listener listener, const std::atomic<bool> &running, Dispatcher dispatcher);
 
-// Reads one request from a connected socket, dispatches it and closes the socket.
-void handle_connection(net::Handle socket, const Dispatcher &dispatcher);
+// How long a body or a response of this size may take on the wire.
+std::chrono::milliseconds transfer_time(std::size_t bytes);
 
-// OPTIONS, then `api` (when it takes the request), then GET/HEAD static files, else 405.
-// `api` answers false when the request is not one of its routes.
-using ApiRoutes = std::function<bool(const Request &, const ResponseWriter &)>;
+// The API's part of a server: whether a request is one of its routes, and its answer.
+struct ApiRoutes {
+  std::function<bool(const Request &)> takes;
+  Dispatcher answer;
+};
+
+// OPTIONS, then the API routes, then GET/HEAD static files, else 405.
 Dispatcher make_dispatcher(const assets::AssetStore &store, StaticOptions options,
                            ApiRoutes api = {});
 

@@ -1,11 +1,14 @@
 // POSIX sockets (Linux): close-on-exec descriptors, MSG_NOSIGNAL so a vanished client never
-// raises SIGPIPE, gathered writes with sendmsg. The build compiles it everywhere but on Windows.
+// raises SIGPIPE, gathered writes with sendmsg. Connections are read and written with MSG_DONTWAIT
+// and wait in poll, so that every wait has its deadline without a system call to set timeouts.
+// The build compiles it everywhere but on Windows.
 #include "wifi/sockets.hpp"
 
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -19,6 +22,28 @@ namespace garolan::wifi::net {
 namespace {
 
 std::string error_text(int code) { return std::strerror(code); }
+
+// Milliseconds left until the deadline, rounded up; 0 once it has passed.
+int milliseconds_until(Deadline until) {
+  auto left =
+      std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+  return static_cast<int>(std::clamp<std::int64_t>(left.count(), 0, INT_MAX));
+}
+
+// Waits for `events` until the deadline; false when it passed first or the wait failed.
+bool wait_for(Handle socket, short events, Deadline until) {
+  while (true) {
+    int left = milliseconds_until(until);
+    if (left == 0)
+      return false;
+    pollfd waiting{socket, events, 0};
+    int ready = ::poll(&waiting, 1, left);
+    if (ready > 0)
+      return true;
+    if (ready < 0 && errno != EINTR)
+      return false;
+  }
+}
 
 bool parse_ipv4(const std::string &text, std::uint16_t port, sockaddr_in &out) {
   out = {};
@@ -65,13 +90,6 @@ Status set_blocking(Handle socket, bool blocking) {
   return success();
 }
 
-void set_timeouts(Handle socket, std::chrono::seconds timeout) {
-  timeval value{};
-  value.tv_sec = static_cast<time_t>(timeout.count());
-  ::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &value, sizeof value);
-  ::setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &value, sizeof value);
-}
-
 void close_socket(Handle socket) {
   if (socket != no_handle)
     ::close(socket);
@@ -82,12 +100,20 @@ void finish_socket(Handle socket) {
   ::close(socket);
 }
 
-std::optional<Handle> accept_client(Handle listener, bool &idle) {
-  int client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+void interrupt(Handle socket) { ::shutdown(socket, SHUT_RDWR); }
+
+std::optional<Accepted> accept_client(Handle listener, bool &idle) {
+  sockaddr_in remote{};
+  socklen_t length = sizeof remote;
+  int client = ::accept4(listener, reinterpret_cast<sockaddr *>(&remote), &length, SOCK_CLOEXEC);
   idle = client < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
   if (client < 0)
     return std::nullopt;
-  return client;
+  char dotted[INET_ADDRSTRLEN] = {};
+  if (remote.sin_family != AF_INET ||
+      inet_ntop(AF_INET, &remote.sin_addr, dotted, sizeof dotted) == nullptr)
+    dotted[0] = '\0';
+  return Accepted{client, dotted};
 }
 
 void wait_for_client(Handle listener, std::chrono::milliseconds pause) {
@@ -95,11 +121,20 @@ void wait_for_client(Handle listener, std::chrono::milliseconds pause) {
   ::poll(&waiting, 1, static_cast<int>(pause.count()));
 }
 
-long receive_some(Handle socket, char *buffer, std::size_t size) {
-  return static_cast<long>(::recv(socket, buffer, size, 0));
+long receive_some(Handle socket, char *buffer, std::size_t size, Deadline until) {
+  while (true) {
+    ssize_t got = ::recv(socket, buffer, size, MSG_DONTWAIT);
+    if (got >= 0)
+      return static_cast<long>(got);
+    if (errno == EINTR)
+      continue;
+    if ((errno != EAGAIN && errno != EWOULDBLOCK) || !wait_for(socket, POLLIN, until))
+      return -1;
+  }
 }
 
-bool send_all(Handle socket, std::span<const std::string_view> pieces) {
+bool send_all(Handle socket, std::span<const std::string_view> pieces, Deadline until,
+              std::chrono::milliseconds stall) {
   std::vector<iovec> left;
   for (std::string_view piece : pieces) {
     if (!piece.empty())
@@ -110,7 +145,14 @@ bool send_all(Handle socket, std::span<const std::string_view> pieces) {
     msghdr message{};
     message.msg_iov = left.data() + first;
     message.msg_iovlen = std::min<std::size_t>(left.size() - first, IOV_MAX);
-    ssize_t sent = ::sendmsg(socket, &message, MSG_NOSIGNAL);
+    ssize_t sent = ::sendmsg(socket, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (sent < 0 && errno == EINTR)
+      continue;
+    if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (!wait_for(socket, POLLOUT, std::min(until, std::chrono::steady_clock::now() + stall)))
+        return false;
+      continue;
+    }
     if (sent <= 0)
       return false;
     auto count = static_cast<std::size_t>(sent);

@@ -1,6 +1,6 @@
 // Winsock (Windows): started once, exclusive port binding (plain SO_REUSEADDR would let two
-// servers share a port there), millisecond timeouts, gathered writes with WSASend. The build
-// compiles it on Windows only.
+// servers share a port there), non-blocking connections that wait in WSAPoll until a deadline,
+// gathered writes with WSASend. The build compiles it on Windows only.
 #include "wifi/sockets.hpp"
 
 #include <winsock2.h>
@@ -45,6 +45,22 @@ bool parse_ipv4(const std::string &text, std::uint16_t port, sockaddr_in &out) {
 
 SOCKET raw(Handle socket) { return static_cast<SOCKET>(socket); }
 
+// Milliseconds left until the deadline, rounded up; 0 once it has passed.
+INT milliseconds_until(Deadline until) {
+  auto left =
+      std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+  return static_cast<INT>(std::clamp<long long>(left.count(), 0, 0x7fffffff));
+}
+
+// Waits for `events` until the deadline; false when it passed first or the wait failed.
+bool wait_for(Handle socket, SHORT events, Deadline until) {
+  INT left = milliseconds_until(until);
+  if (left == 0)
+    return false;
+  WSAPOLLFD waiting{raw(socket), events, 0};
+  return ::WSAPoll(&waiting, 1, left) > 0;
+}
+
 } // namespace
 
 Result<Handle> listen_tcp(const std::string &address, std::uint16_t port, int backlog) {
@@ -84,14 +100,6 @@ Status set_blocking(Handle socket, bool blocking) {
   return success();
 }
 
-void set_timeouts(Handle socket, std::chrono::seconds timeout) {
-  DWORD ms = static_cast<DWORD>(std::chrono::milliseconds(timeout).count());
-  ::setsockopt(raw(socket), SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char *>(&ms),
-               sizeof ms);
-  ::setsockopt(raw(socket), SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char *>(&ms),
-               sizeof ms);
-}
-
 void close_socket(Handle socket) {
   if (socket != no_handle)
     ::closesocket(raw(socket));
@@ -102,15 +110,24 @@ void finish_socket(Handle socket) {
   ::closesocket(raw(socket));
 }
 
-std::optional<Handle> accept_client(Handle listener, bool &idle) {
-  SOCKET client = ::accept(raw(listener), nullptr, nullptr);
+void interrupt(Handle socket) { ::shutdown(raw(socket), SD_BOTH); }
+
+std::optional<Accepted> accept_client(Handle listener, bool &idle) {
+  sockaddr_in remote{};
+  int length = sizeof remote;
+  SOCKET client = ::accept(raw(listener), reinterpret_cast<sockaddr *>(&remote), &length);
   idle = client == INVALID_SOCKET && WSAGetLastError() == WSAEWOULDBLOCK;
   if (client == INVALID_SOCKET)
     return std::nullopt;
-  // Accepted sockets inherit the listener's non-blocking mode; connections are read blocking.
-  u_long blocking = 0;
-  ::ioctlsocket(client, FIONBIO, &blocking);
-  return static_cast<Handle>(client);
+  // Accepted sockets inherit the listener's non-blocking mode, which the waits rely on; said
+  // again in case a layered provider does otherwise.
+  u_long non_blocking = 1;
+  ::ioctlsocket(client, FIONBIO, &non_blocking);
+  char dotted[INET_ADDRSTRLEN] = {};
+  if (remote.sin_family != AF_INET ||
+      inet_ntop(AF_INET, &remote.sin_addr, dotted, sizeof dotted) == nullptr)
+    dotted[0] = '\0';
+  return Accepted{static_cast<Handle>(client), dotted};
 }
 
 void wait_for_client(Handle listener, std::chrono::milliseconds pause) {
@@ -118,12 +135,19 @@ void wait_for_client(Handle listener, std::chrono::milliseconds pause) {
   ::WSAPoll(&waiting, 1, static_cast<INT>(pause.count()));
 }
 
-long receive_some(Handle socket, char *buffer, std::size_t size) {
+long receive_some(Handle socket, char *buffer, std::size_t size, Deadline until) {
   int chunk = static_cast<int>(std::min<std::size_t>(size, 1 << 30));
-  return ::recv(raw(socket), buffer, chunk, 0);
+  while (true) {
+    int got = ::recv(raw(socket), buffer, chunk, 0);
+    if (got != SOCKET_ERROR)
+      return got;
+    if (WSAGetLastError() != WSAEWOULDBLOCK || !wait_for(socket, POLLRDNORM, until))
+      return -1;
+  }
 }
 
-bool send_all(Handle socket, std::span<const std::string_view> pieces) {
+bool send_all(Handle socket, std::span<const std::string_view> pieces, Deadline until,
+              std::chrono::milliseconds stall) {
   std::vector<WSABUF> left;
   for (std::string_view piece : pieces) {
     if (!piece.empty())
@@ -133,8 +157,13 @@ bool send_all(Handle socket, std::span<const std::string_view> pieces) {
   while (first < left.size()) {
     DWORD sent = 0;
     if (::WSASend(raw(socket), left.data() + first, static_cast<DWORD>(left.size() - first), &sent,
-                  0, nullptr, nullptr) != 0 ||
-        sent == 0)
+                  0, nullptr, nullptr) != 0) {
+      if (WSAGetLastError() != WSAEWOULDBLOCK ||
+          !wait_for(socket, POLLWRNORM, std::min(until, std::chrono::steady_clock::now() + stall)))
+        return false;
+      continue;
+    }
+    if (sent == 0)
       return false;
     std::size_t count = sent;
     while (count > 0) {

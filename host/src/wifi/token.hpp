@@ -1,30 +1,37 @@
-// Session tokens: 64 lower-case hexadecimal digits made of four SipHash-1-3 values keyed with
-// random keys, and the constant-time comparison used for tokens and hashes.
+// Session tokens: 64 lower-case hexadecimal digits made of four SipHash-1-3 values under a key from
+// the system's random source, and the constant-time comparison used for tokens and hashes. Without
+// a key no token is made: a login then fails instead of handing out tokens anyone could rebuild.
 #pragma once
 
 #include <cstdint>
-#include <span>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "base/result.hpp"
+#include "base/siphash.hpp"
+
 namespace garolan::wifi {
 
-// SipHash-1-3 of `bytes` under the 128-bit key (k0, k1), through OpenSSL's SIPHASH MAC.
-std::uint64_t siphash13(std::uint64_t k0, std::uint64_t k1, std::span<const unsigned char> bytes);
+// A fresh random key, or nothing when the random source fails.
+using KeySource = std::function<std::optional<SipKey>()>;
+std::optional<SipKey> random_sip_key();
 
 class TokenMaker {
 public:
-  // Keys from the system's random source.
-  TokenMaker();
-  TokenMaker(std::uint64_t k0, std::uint64_t k1) : m_k0(k0), m_k1(k1) {}
+  // The key comes from `source` at the first token, and is asked again while it is missing.
+  explicit TokenMaker(KeySource source = random_sip_key) : m_source(std::move(source)) {}
+  explicit TokenMaker(SipKey key) : m_key(key) {}
 
   // Group g (0 to 3) hashes the time, a process-wide counter and g, as three little-endian
-  // 64-bit words; the counter makes two tokens of the same millisecond differ.
-  std::string make(std::int64_t now_ms) const;
+  // 64-bit words; the counter makes two tokens of the same millisecond differ. Fails when no key
+  // can be had.
+  Result<std::string> make(std::int64_t now_ms);
 
 private:
-  std::uint64_t m_k0;
-  std::uint64_t m_k1;
+  KeySource m_source;
+  std::optional<SipKey> m_key;
 };
 
 // Equal length and equal bytes, in time that depends only on the length.

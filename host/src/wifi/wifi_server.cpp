@@ -104,16 +104,24 @@ Json server_status(WifiShared &shared) {
 }
 
 Dispatcher wifi_dispatcher(WifiShared &shared) {
-  ApiRoutes api = [&shared](const Request &request, const ResponseWriter &write) {
-    if (!is_api_route(request))
-      return false;
-    // Held until the response is written: requests and commands apply one at a time.
-    std::scoped_lock lock(shared.mutex);
-    ApiAnswer answer = answer_api(shared.runtime, request, shared.clock());
-    write(Response{answer.status, "application/json; charset=utf-8", std::move(answer.json),
-                   std::move(answer.tail)});
-    return true;
-  };
+  ApiRoutes api{[](const Request &request) { return is_api_route(request); },
+                [&shared](const Request &request) -> std::optional<Response> {
+                  ApiAnswer answer;
+                  {
+                    // Held while the answer is built, never while it is written: requests and
+                    // commands still apply one at a time, and a phone that reads slowly holds up no
+                    // one.
+                    std::scoped_lock lock(shared.mutex);
+                    answer = answer_api(shared.runtime, request, shared.clock());
+                  }
+                  // What the answer tells is on disk first. When it cannot be written the phone
+                  // gets no answer, keeps the change in its queue and sends it again.
+                  if (shared.settings.answer_after_state_file &&
+                      !wait_for_state_file(shared.runtime, answer.durable))
+                    return std::nullopt;
+                  return Response{answer.status, "application/json; charset=utf-8",
+                                  std::move(answer.json), std::move(answer.tail)};
+                }};
   return make_dispatcher(shared.assets, StaticOptions{}, std::move(api));
 }
 

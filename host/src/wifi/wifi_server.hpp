@@ -28,6 +28,9 @@ struct ServerSettings {
   // Targets of the LAN address probe, in order; none gives "127.0.0.1".
   std::vector<limits::ProbeTarget> probe_targets{limits::lan_probe_targets.begin(),
                                                  limits::lan_probe_targets.end()};
+  // An answer that tells of a kept change goes out once the state file holds it. Only the load
+  // benchmark turns this off, to measure what waiting for the disk costs.
+  bool answer_after_state_file = true;
 };
 
 struct WifiShared {
@@ -66,7 +69,8 @@ struct PortRange {
 };
 PortRange port_range(std::uint16_t port);
 
-// The dispatcher of the Wi-Fi server: API routes under the lock, static files without it.
+// The dispatcher of the Wi-Fi server: API answers built under the lock and written after it is
+// released, static files without it.
 Dispatcher wifi_dispatcher(WifiShared &shared);
 
 } // namespace garolan::wifi

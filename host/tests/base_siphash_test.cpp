@@ -1,0 +1,103 @@
+// SipHash of base against the reference's published vectors and against OpenSSL's SIPHASH MAC.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include <openssl/core_names.h>
+#include <openssl/evp.h>
+#include <openssl/params.h>
+
+#include "base/siphash.hpp"
+
+namespace garolan {
+namespace {
+
+// The reference implementation's vectors_sip64: SipHash-2-4 under the key 00 01 .. 0f of the
+// messages 00 01 .. (i-1), for i from 0 to 63, read as little-endian numbers. Every length of the
+// last block, eight block boundaries and 64 length bytes.
+constexpr std::array<std::uint64_t, 64> published_2_4 = {
+    0x726fdb47dd0e0e31, 0x74f839c593dc67fd, 0x0d6c8009d9a94f5a, 0x85676696d7fb7e2d,
+    0xcf2794e0277187b7, 0x18765564cd99a68d, 0xcbc9466e58fee3ce, 0xab0200f58b01d137,
+    0x93f5f5799a932462, 0x9e0082df0ba9e4b0, 0x7a5dbbc594ddb9f3, 0xf4b32f46226bada7,
+    0x751e8fbc860ee5fb, 0x14ea5627c0843d90, 0xf723ca908e7af2ee, 0xa129ca6149be45e5,
+    0x3f2acc7f57c29bdb, 0x699ae9f52cbe4794, 0x4bc1b3f0968dd39c, 0xbb6dc91da77961bd,
+    0xbed65cf21aa2ee98, 0xd0f2cbb02e3b67c7, 0x93536795e3a33e88, 0xa80c038ccd5ccec8,
+    0xb8ad50c6f649af94, 0xbce192de8a85b8ea, 0x17d835b85bbb15f3, 0x2f2e6163076bcfad,
+    0xde4daaaca71dc9a5, 0xa6a2506687956571, 0xad87a3535c49ef28, 0x32d892fad841c342,
+    0x7127512f72f27cce, 0xa7f32346f95978e3, 0x12e0b01abb051238, 0x15e034d40fa197ae,
+    0x314dffbe0815a3b4, 0x027990f029623981, 0xcadcd4e59ef40c4d, 0x9abfd8766a33735c,
+    0x0e3ea96b5304a7d0, 0xad0c42d6fc585992, 0x187306c89bc215a9, 0xd4a60abcf3792b95,
+    0xf935451de4f21df2, 0xa9538f0419755787, 0xdb9acddff56ca510, 0xd06c98cd5c0975eb,
+    0xe612a3cb9ecba951, 0xc766e62cfcadaf96, 0xee64435a9752fe72, 0xa192d576b245165a,
+    0x0a8787bf8ecb74b2, 0x81b3e73d20b49b6f, 0x7fa8220ba3b2ecea, 0x245731c13ca42499,
+    0xb78dbfaf3a8d83bd, 0xea1ad565322a1a0b, 0x60e61c23a3795013, 0x6606d7e446282b93,
+    0x6ca4ecb15c5f91e1, 0x9f626da15c9625f3, 0xe51b38608ef25f57, 0x958a324ceb064572,
+};
+
+constexpr SipKey reference_key{0x0706050403020100, 0x0f0e0d0c0b0a0908};
+
+std::vector<unsigned char> counting_bytes(std::size_t length) {
+  std::vector<unsigned char> bytes(length);
+  for (std::size_t i = 0; i < length; ++i)
+    bytes[i] = static_cast<unsigned char>(i);
+  return bytes;
+}
+
+// OpenSSL's SIPHASH with the given rounds, or nothing where the provider lacks it.
+std::optional<std::uint64_t> openssl_siphash(SipKey key, const std::vector<unsigned char> &bytes,
+                                             unsigned c_rounds, unsigned d_rounds) {
+  std::array<unsigned char, 16> raw{};
+  for (int i = 0; i < 8; ++i) {
+    raw[i] = static_cast<unsigned char>(key.k0 >> (8 * i));
+    raw[8 + i] = static_cast<unsigned char>(key.k1 >> (8 * i));
+  }
+  std::size_t size = 8;
+  OSSL_PARAM params[] = {
+      OSSL_PARAM_construct_size_t(OSSL_MAC_PARAM_SIZE, &size),
+      OSSL_PARAM_construct_uint(OSSL_MAC_PARAM_C_ROUNDS, &c_rounds),
+      OSSL_PARAM_construct_uint(OSSL_MAC_PARAM_D_ROUNDS, &d_rounds),
+      OSSL_PARAM_construct_end(),
+  };
+  std::array<unsigned char, 8> out{};
+  std::size_t written = 0;
+  EVP_MAC *mac = EVP_MAC_fetch(nullptr, "SIPHASH", nullptr);
+  EVP_MAC_CTX *context = mac != nullptr ? EVP_MAC_CTX_new(mac) : nullptr;
+  bool done = context != nullptr && EVP_MAC_init(context, raw.data(), raw.size(), params) == 1 &&
+              EVP_MAC_update(context, bytes.data(), bytes.size()) == 1 &&
+              EVP_MAC_final(context, out.data(), &written, out.size()) == 1 && written == 8;
+  EVP_MAC_CTX_free(context);
+  EVP_MAC_free(mac);
+  if (!done)
+    return std::nullopt;
+  std::uint64_t value = 0;
+  for (int i = 0; i < 8; ++i)
+    value |= static_cast<std::uint64_t>(out[i]) << (8 * i);
+  return value;
+}
+
+TEST(SipHash, PublishedVectorsOfTwoFour) {
+  for (std::size_t length = 0; length < published_2_4.size(); ++length)
+    EXPECT_EQ(siphash(reference_key, counting_bytes(length), 2, 4), published_2_4[length])
+        << "message of " << length << " bytes";
+}
+
+TEST(SipHash, SameAsOpenSslForOneThreeAndTwoFour) {
+  if (!openssl_siphash(reference_key, {}, 1, 3))
+    GTEST_SKIP() << "this OpenSSL offers no SIPHASH";
+  const SipKey keys[] = {reference_key, {0, 0}, {~0ULL, 0x0123456789abcdefULL}};
+  for (const SipKey &key : keys) {
+    for (std::size_t length = 0; length <= 80; ++length) {
+      std::vector<unsigned char> bytes = counting_bytes(length);
+      for (unsigned char &byte : bytes)
+        byte = static_cast<unsigned char>(byte * 37 + 11);
+      EXPECT_EQ(siphash13(key, bytes), openssl_siphash(key, bytes, 1, 3)) << length;
+      EXPECT_EQ(siphash(key, bytes, 2, 4), openssl_siphash(key, bytes, 2, 4)) << length;
+    }
+  }
+}
+
+} // namespace
+} // namespace garolan
