@@ -10,6 +10,8 @@ export const FINALITE_APPLICATION =
 export const IDENTIFIANT_PAQUET = PRODUIT.packageId;
 /** Upper case in certificate numbers and the device identifier; file name prefixes lower-case it. */
 export const CODE_PRODUIT = PRODUIT.productCode;
+/** The publisher's support number, for WhatsApp shares that name no recipient. */
+export const NUMERO_SUPPORT = PRODUIT.supportPhone;
 
 export const IDENTITE = {
   nom: NOM_APPLICATION,

@@ -7,6 +7,8 @@ export interface Produit {
   readonly version: string;
   readonly packageId: string;
   readonly productCode: string;
+  /** The publisher's support line: WhatsApp shares that name no recipient go there. */
+  readonly supportPhone: string;
 }
 
 export const PRODUIT: Produit = produit;

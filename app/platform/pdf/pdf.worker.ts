@@ -27,7 +27,9 @@ async function charger(): Promise<void> {
   const vfs: Record<string, string> = {};
   await Promise.all(
     Object.values(FICHIERS_POLICES).map(async (fichier) => {
-      const reponse = await fetch(new URL(`../polices/${fichier}`, import.meta.url));
+      // Served beside the page under the app's base; a `new URL(…, import.meta.url)` here would be
+      // taken by the bundler for a file of the source tree.
+      const reponse = await fetch(new URL(`${import.meta.env.BASE_URL}polices/${fichier}`, self.location.href));
       if (!reponse.ok) throw new Error(`police ${fichier} introuvable (${reponse.status})`);
       vfs[fichier] = base64(await reponse.arrayBuffer());
     }),
