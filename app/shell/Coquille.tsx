@@ -1,6 +1,6 @@
 // The shell's view: the loading notice until the start is done, the set-up or unlock screen before
-// any data, then the frame with the current screen and, above it, the unsaved-changes dialog. State
-// and rules live in the controller.
+// any data, then the frame with the current screen and, above it, the unsaved-changes dialog and the
+// documents (the A4 viewer, the PDF progress). State and rules live in the controller.
 import { useEffect, useState } from 'preact/hooks';
 import { EcranAssistant } from '../features/accounts/EcranAssistant';
 import { EcranDeverrouillage } from '../features/accounts/EcranDeverrouillage';
@@ -9,6 +9,7 @@ import { Dialogue } from '../ui/Dialogue';
 import { Notice } from '../ui/Notice';
 import type { ControleurCoquille, EtatCoquille } from './controleur';
 import { TEXTE_CHARGEMENT } from './demarrage';
+import { differe } from './differe';
 import { EcranCourant } from './ecransFonctions';
 import { Cadre } from './frame/Cadre';
 import { EnteteAcces } from './frame/EnteteAcces';
@@ -20,6 +21,9 @@ import {
 } from './navigation';
 
 export const MARQUE_PREMIER_ECRAN = 'talvik-premier-ecran';
+
+// The viewer and the PDF progress arrive with their code on the first document.
+const CoucheDocuments = differe(() => import('../features/documents/CoucheDocuments').then((m) => m.CoucheDocuments));
 
 export function VueChargement({ echec }: { echec?: string | null }) {
   return echec ? (
@@ -103,6 +107,7 @@ export function Coquille({ controleur }: { controleur: ControleurCoquille }) {
           {TEXTE_DIALOGUE_GARDE}
         </Dialogue>
       )}
+      {(etat.apercu !== null || etat.progressionPdf !== null) && <CoucheDocuments etat={etat} documents={c.documents} />}
     </>
   );
 }

@@ -75,6 +75,19 @@ describe('ControleurCoquille', () => {
     expect(c.etat.navigation.ecran).toBe('accueil');
   });
 
+  test('an open A4 viewer takes the back request before the screen does', async () => {
+    const c = await demarre();
+    await c.ouvrirModule('module1');
+    const { trouverModule } = await import('../domain/catalogue/recherche');
+    c.documents.ouvrirApercu({ module: trouverModule('module1'), enregistrements: [{ id: 'r1' }], type: 'fiche' });
+    expect(c.etat.apercu).not.toBeNull();
+    await c.retour();
+    expect(c.etat.apercu).toBeNull();
+    expect(c.etat.navigation.ecran).toBe('module');
+    await c.retour();
+    expect(c.etat.navigation.ecran).toBe('accueil');
+  });
+
   test('un formulaire modifié retient la navigation jusqu’à la réponse', async () => {
     const c = await demarre();
     await c.ouvrirModule('module2');

@@ -16,6 +16,12 @@ import type { OutilsImage } from '../platform/images';
 import { creerMagasinMemoire, type MagasinCles } from '../platform/magasinCles';
 import { ControleurComptes, ETAT_COMPTES_INITIAL, type EtatComptes } from '../features/accounts/controleurComptes';
 import type { OutilsSecrets } from '../features/accounts/comptes';
+import {
+  ControleurDocuments,
+  ETAT_DOCUMENTS_INITIAL,
+  type DependancesDocuments,
+  type EtatDocuments,
+} from '../features/documents/controleurDocuments';
 import { ControleurJournal, ETAT_JOURNAL_INITIAL, type EtatJournal } from '../features/journal/controleurJournal';
 import { ControleurParametres, type EtatParametres } from '../features/settings/controleurParametres';
 import type { Theme, VariablesAffichage } from '../features/settings/preferencesAffichage';
@@ -60,7 +66,10 @@ export interface EtatShell {
   barreLateraleRepliee: boolean;
 }
 
-export type EtatCoquille = EtatCommun & EtatShell & EtatComptes & EtatParametres & EtatJournal;
+export type EtatCoquille = EtatCommun & EtatShell & EtatComptes & EtatParametres & EtatJournal & EtatDocuments;
+
+/** What the documents need of the page: the PDF worker, the file delivery, printing, links. */
+export type OutilsDocuments = Pick<DependancesDocuments, 'genererPdf' | 'livrer' | 'imprimer' | 'ouverture'>;
 
 export interface DependancesCoquille extends DependancesDemarrage {
   preferences: MagasinCles;
@@ -75,6 +84,7 @@ export interface DependancesCoquille extends DependancesDemarrage {
   /** Session store: the unlocked account survives a reload, not a closed window. */
   session?: MagasinCles;
   horloge?: () => Date;
+  documents: OutilsDocuments;
 }
 
 const ETAT_INITIAL: EtatCoquille = {
@@ -97,6 +107,7 @@ const ETAT_INITIAL: EtatCoquille = {
   affichage: { hauteurChampPx: 44, espacementLibellePx: 8 },
   orientations: { ...ORIENTATIONS_PAR_DEFAUT },
   ...ETAT_JOURNAL_INITIAL,
+  ...ETAT_DOCUMENTS_INITIAL,
 };
 
 export class ControleurCoquille implements HoteEspace {
@@ -113,6 +124,7 @@ export class ControleurCoquille implements HoteEspace {
   readonly comptes: ControleurComptes;
   readonly parametres: ControleurParametres;
   readonly journal: ControleurJournal;
+  readonly documents: ControleurDocuments;
 
   constructor(private readonly m_deps: DependancesCoquille) {
     this.comptes = new ControleurComptes(this.contexte<EtatComptes>(), {
@@ -137,6 +149,12 @@ export class ControleurCoquille implements HoteEspace {
       rafraichirComptes: () => this.rafraichirComptes(),
     });
     this.journal = new ControleurJournal(this.contexte<EtatJournal>());
+    this.documents = new ControleurDocuments(this.contexte<EtatDocuments>(), {
+      ...m_deps.documents,
+      preferences: m_deps.preferences,
+      structure: () => this.m_etat.structure,
+      horloge: m_deps.horloge,
+    });
     this.m_etat = { ...this.m_etat, ...this.parametres.etatInitial() };
     this.parametres.lireAffichage();
   }
@@ -286,7 +304,9 @@ export class ControleurCoquille implements HoteEspace {
     return this.appliquer(ouvrirEcran(navigation, ecran, reinitialiser, droits, modeCollaborateur));
   }
 
+  /** An open A4 viewer takes the back request before anything else on the screen. */
   retour(contexte: ContexteRetour = {}): Promise<void> {
+    if (this.documents.fermerApercuSiOuvert()) return Promise.resolve();
     const complet: ContexteRetour = {
       selecteurDateOuvert: selecteurDateOuvert(),
       espacePrendLaDemande: this.m_espacePrendLaDemande ?? undefined,

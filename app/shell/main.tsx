@@ -7,7 +7,9 @@ import { Coquille } from './Coquille';
 import { ControleurCoquille } from './controleur';
 import { observerDisposition } from './frame/disposition';
 import { ouvrirMagasin } from '../domain/store/magasin';
+import { livrerFichier } from '../platform/fileDelivery';
 import { outilsImageNavigateur } from '../platform/images';
+import { genererPdf } from '../platform/pdf/generateur';
 import { hotePresent, invoquerHote } from '../platform/hostBridge';
 import { genererSelHex, hacherSecret } from '../platform/crypto';
 import { preferences } from '../platform/preferences';
@@ -32,6 +34,18 @@ const controleur = new ControleurCoquille({
   appliquerTheme: (theme) => racineDocument.setAttribute('data-talvik-theme', theme),
   appliquerAffichage: (variables) => {
     for (const [nom, valeur] of Object.entries(variables)) racineDocument.style.setProperty(nom, valeur);
+  },
+  documents: {
+    genererPdf,
+    livrer: (nom, type, base64, ouvrirApres) => livrerFichier(nom, type, base64, ouvrirApres),
+    // Printing code arrives with the first print, as the viewer's does with the first preview.
+    imprimer: async (description, orientation, gras) =>
+      (await import('../features/documents/impression/imprimer')).imprimerDocument(description, orientation, gras),
+    ouverture: {
+      parHote: hotePresent() ? (url) => invoquerHote('ouvrir_url_externe', { url }) : undefined,
+      // No opener and no referrer: the chat page gets neither a handle on this window nor its address.
+      parNavigateur: (url) => void window.open(url, '_blank', 'noopener,noreferrer'),
+    },
   },
 });
 

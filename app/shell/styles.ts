@@ -15,3 +15,7 @@ import '../ui/selecteurOrientation.css';
 import '../ui/champDate/champDate.css';
 import '../features/settings/carteAffichage.css';
 import '../features/accounts/comptes.css';
+import '../features/documents/feuille/feuille.css';
+import '../features/documents/visionneuse/visionneuse.css';
+import '../features/documents/impression/impression.css';
+import '../features/documents/couche.css';

@@ -4,7 +4,7 @@ import { describe, expect, it } from 'vitest';
 import { trouverModule } from '../../domain/catalogue/recherche';
 import { miseEnPageVide } from '../../domain/documents/miseEnPage';
 import { STRUCTURE_PAR_DEFAUT } from '../../domain/structure/structure';
-import { exemplesStockes } from '../workspace/testEnregistrements';
+import { exemplesStockes } from '../../domain/catalogue/testEnregistrements';
 import { colonnesEtat, etatEnregistrements, ficheEnregistrement, ficheVierge, valeurTexte } from './construction';
 
 const NBSP = '\u00a0';

@@ -9,7 +9,7 @@ import { trouverModule } from '../../domain/catalogue/recherche';
 import type { EnregistrementMetier } from '../../domain/catalogue/types';
 import { miseEnPageVide } from '../../domain/documents/miseEnPage';
 import { STRUCTURE_PAR_DEFAUT } from '../../domain/structure/structure';
-import { exemplesStockes } from '../workspace/testEnregistrements';
+import { exemplesStockes } from '../../domain/catalogue/testEnregistrements';
 import { composerPage } from './composition';
 import { etatEnregistrements, ficheEnregistrement, ficheVierge } from './construction';
 import { outil, pdfDeTest } from './testPdf';

@@ -34,6 +34,7 @@ export function EcranEspace({ hote, moduleId, modeFormation, utilisateur, droits
             surVue: (vue) => hote.signalerVueEspace(vue),
             surModifie: (modifie) => hote.signalerEspaceModifie(modifie),
             surEntrainer: (id) => hote.entrainerSurFormulaire(id),
+            documents: hote.documents,
           })
         : null,
     // A new workspace for each module and mode; rights and user follow the session.

@@ -84,11 +84,11 @@ export function EspaceTravailVue({ espace, devise, telephone, modeFormation, peu
         <Formulaire espace={espace} etat={etat} devise={devise} telephone={telephone} modeFormation={modeFormation} />
       )}
       {etat.vue === 'fiche' && (
-        <Fiche espace={espace} etat={etat} devise={devise} peutEcrire={peutEcrire} peutSupprimer={peutSupprimer} />
+        <Fiche espace={espace} etat={etat} devise={devise} telephone={telephone} peutEcrire={peutEcrire} peutSupprimer={peutSupprimer} />
       )}
       {etat.vue === 'liste' && (
         <>
-      <OutilsListe espace={espace} etat={etat} telephone={telephone} />
+      <OutilsListe espace={espace} etat={etat} telephone={telephone} peutEcrire={peutEcrire} />
       {etat.modeAlignement && (
         <BarreAlignement
           module={module}
@@ -158,6 +158,9 @@ export function EspaceTravailVue({ espace, devise, telephone, modeFormation, peu
               Supprimer ({etat.selection.length})
             </Bouton>
           )}
+          <Bouton icone="exporter" onClick={() => void espace.exporterSelection()}>
+            Exporter PDF sélection
+          </Bouton>
         </div>
       )}
 

@@ -30,9 +30,9 @@ const entrees = () => [...hote.querySelectorAll('.talvik-tiroir__entree')].map((
 
 describe('FeuilleActions', () => {
   it.each([
-    [true, true, ['Ouvrir la fiche détaillée', "Modifier l'enregistrement", 'Supprimer']],
-    [true, false, ['Ouvrir la fiche détaillée', "Modifier l'enregistrement"]],
-    [false, false, ['Ouvrir la fiche détaillée']],
+    [true, true, ['Ouvrir la fiche détaillée', "Modifier l'enregistrement", 'Consulter / PDF A4 interne', 'Imprimer A4', 'Supprimer']],
+    [true, false, ['Ouvrir la fiche détaillée', "Modifier l'enregistrement", 'Consulter / PDF A4 interne', 'Imprimer A4']],
+    [false, false, ['Ouvrir la fiche détaillée', 'Consulter / PDF A4 interne', 'Imprimer A4']],
   ])('write %s, delete %s', (ecrire, supprimer, attendues) => {
     monter(ecrire, supprimer);
     expect(entrees()).toEqual(attendues);

@@ -1,5 +1,6 @@
-// The phone's action sheet of one row: open, edit or delete the record, each under its right. It
-// lies above the bottom bar (every entry reachable) and Escape closes it, as its backdrop does.
+// The phone's action sheet of one row: open, edit, view as A4, print or delete the record, each
+// under its right. It lies above the bottom bar (every entry reachable) and Escape closes it, as its
+// backdrop does.
 import { useEffect } from 'preact/hooks';
 import type { EnregistrementMetier } from '../../domain/catalogue/types';
 import type { EspaceTravail } from './espace';
@@ -40,6 +41,12 @@ export function FeuilleActions({ espace, feuille, peutEcrire, peutSupprimer }: P
             Modifier l'enregistrement
           </button>
         )}
+        <button type="button" class="talvik-tiroir__entree" onClick={() => espace.apercuFiche(feuille)}>
+          Consulter / PDF A4 interne
+        </button>
+        <button type="button" class="talvik-tiroir__entree" onClick={() => void espace.imprimerFiche(feuille)}>
+          Imprimer A4
+        </button>
         {peutSupprimer && (
           <button
             type="button"

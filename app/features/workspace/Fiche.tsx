@@ -2,6 +2,7 @@
 // catalogue read-only, and the actions on the record.
 import { couleurStatut } from '../../domain/catalogue/regles';
 import { Bouton } from '../../ui/Bouton';
+import { SelecteurOrientation } from '../../ui/SelecteurOrientation';
 import { champsFiche, titreFiche, texteVersion } from './formulaire/fiche';
 import type { EspaceTravail, EtatEspace } from './espace';
 
@@ -9,11 +10,12 @@ export interface ProprietesFiche {
   espace: EspaceTravail;
   etat: EtatEspace;
   devise: string;
+  telephone: boolean;
   peutEcrire: boolean;
   peutSupprimer: boolean;
 }
 
-export function Fiche({ espace, etat, devise, peutEcrire, peutSupprimer }: ProprietesFiche) {
+export function Fiche({ espace, etat, devise, telephone, peutEcrire, peutSupprimer }: ProprietesFiche) {
   const e = etat.ficheAffichee;
   if (!e) return null;
   const module = espace.module;
@@ -50,6 +52,25 @@ export function Fiche({ espace, etat, devise, peutEcrire, peutSupprimer }: Propr
         {peutEcrire && (
           <Bouton icone="crayon" onClick={() => espace.modifierEnregistrement(e)}>
             Modifier
+          </Bouton>
+        )}
+        <Bouton icone="partage" onClick={() => void espace.partagerFiche(e)}>
+          WhatsApp
+        </Bouton>
+        <SelecteurOrientation genre="fiche" valeur={etat.orientationFiche} surChoisir={(o) => espace.choisirOrientationFiche(o)} compact />
+        <Bouton icone="apercu" onClick={() => espace.apercuFiche(e)}>
+          Aperçu
+        </Bouton>
+        <Bouton icone="imprimer" onClick={() => void espace.imprimerFiche(e)}>
+          Imprimer
+        </Bouton>
+        {telephone ? (
+          <Bouton genre="principal" icone="exporter" onClick={() => espace.apercuFiche(e)}>
+            PDF interne
+          </Bouton>
+        ) : (
+          <Bouton genre="principal" icone="exporter" onClick={() => void espace.exporterFiche(e)}>
+            Exporter PDF
           </Bouton>
         )}
         <Bouton onClick={() => espace.quitterVue()}>Fermer</Bouton>

@@ -20,6 +20,7 @@ import {
 } from './liste/textes';
 import { basculerTri, triInitial, trierEnregistrements } from './liste/tri';
 import { texteErreur, type DependancesEspace, type EtatEspace, type NoyauEspace } from './noyau';
+import * as documents from './documentsEspace';
 import * as outils from './outilsListe';
 import * as saisie from './saisie';
 
@@ -57,6 +58,7 @@ export class EspaceTravail {
       occupe: false,
       orientationListe: lireOrientation(m_deps.preferences, 'liste'),
       orientationListeChangee: false,
+      orientationFiche: lireOrientation(m_deps.preferences, 'fiche'),
       modeAlignement: false,
       miseEnPage: lireMiseEnPage(m_deps.preferences, m_deps.module.id),
       cible: null,
@@ -197,6 +199,10 @@ export class EspaceTravail {
     this.modifier({ outilsOuverts: !this.m_etat.outilsOuverts });
   }
 
+  fermerOutils(): void {
+    if (this.m_etat.outilsOuverts) this.modifier({ outilsOuverts: false });
+  }
+
   ouvrirFeuilleActions(id: string | null): void {
     this.modifier({ feuilleActions: id });
   }
@@ -241,6 +247,19 @@ export class EspaceTravail {
   reinitialiserAlignement(): void {
     outils.reinitialiserAlignement(this.m_noyau);
   }
+
+  // --- documents and CSV ---
+
+  apercuListe = (): void => documents.apercuListe(this.m_noyau);
+  ficheVierge = (): Promise<void> => documents.ficheVierge(this.m_noyau);
+  exporterSelection = (): Promise<void> => documents.exporterSelection(this.m_noyau);
+  exporterCsv = (): Promise<void> => documents.exporterCsvListe(this.m_noyau);
+  importerCsv = (octets: ArrayBuffer | Uint8Array): Promise<void> => documents.importerCsv(this.m_noyau, octets);
+  choisirOrientationFiche = (o: Orientation): void => documents.choisirOrientationFiche(this.m_noyau, o);
+  apercuFiche = (e: EnregistrementMetier): void => documents.apercuFiche(this.m_noyau, e);
+  exporterFiche = (e: EnregistrementMetier): Promise<void> => documents.exporterFiche(this.m_noyau, e);
+  imprimerFiche = (e: EnregistrementMetier): Promise<void> => documents.imprimerFiche(this.m_noyau, e);
+  partagerFiche = (e: EnregistrementMetier): Promise<void> => documents.partagerFiche(this.m_noyau, e);
 
   // --- form and record view ---
 

@@ -3,6 +3,7 @@
 import type { VueEspace } from '../../domain/navigation';
 import type { Magasin } from '../../domain/store/magasin';
 import type { MagasinCles } from '../../platform/magasinCles';
+import type { ActionsDocuments } from '../documents/controleurDocuments';
 import type { MemoireListe } from './liste/memoire';
 
 export interface HoteEspace {
@@ -10,6 +11,8 @@ export interface HoteEspace {
   readonly preferences: MagasinCles;
   /** Search, filter, sort and scroll of each module's list, for the life of the window. */
   readonly memoireListe: MemoireListe;
+  /** Previews, PDF exports, printing and WhatsApp shares of the module's records. */
+  readonly documents: ActionsDocuments;
   /** After a save or a deletion: the dashboard figures follow. */
   rafraichirComptes(): Promise<void>;
   signalerVueEspace(vue: VueEspace): void;

@@ -7,6 +7,8 @@ import type { Droits } from '../../domain/droits';
 import type { VueEspace } from '../../domain/navigation';
 import type { Magasin } from '../../domain/store/magasin';
 import type { MagasinCles } from '../../platform/magasinCles';
+import type { ActionsDocuments } from '../documents/controleurDocuments';
+import type { LivreurFichier } from '../documents/csv/exportation';
 import type { MemoireListe } from './liste/memoire';
 import type { Tri } from './liste/tri';
 
@@ -48,6 +50,8 @@ export interface EtatEspace {
   /** Orientation of list documents, and whether it was changed in this workspace. */
   orientationListe: Orientation;
   orientationListeChangee: boolean;
+  /** Orientation of record sheets (record view). */
+  orientationFiche: Orientation;
   /** The alignment bar is open: the wide table shows in every layout and clicks pick targets. */
   modeAlignement: boolean;
   miseEnPage: MiseEnPageTableau;
@@ -72,6 +76,10 @@ export interface DependancesEspace {
   /** "Train on this form": the shell switches training mode on for this module. */
   surEntrainer?: (moduleId: string) => void;
   horloge?: () => Date;
+  /** Previews, PDFs, printing and WhatsApp shares; absent, those buttons do nothing. */
+  documents?: ActionsDocuments;
+  /** Hands a CSV file to the person (the host saves it, else the browser downloads it). */
+  livrer?: LivreurFichier;
 }
 
 /** What the workspace's helpers may reach of it. */

@@ -20,6 +20,16 @@ const VERIFICATION = `(async () => {
       return r.width > 1 && r.height > 1;
     };
     const debordeX = (style) => style.overflowX !== 'visible';
+    // What the box holds, as drawn (scaled by transforms), within its visible width: a sheet drawn
+    // at a smaller scale keeps its full-size layout box, which counts in scrollWidth but shows nowhere.
+    const contenuTientDessine = (el) => {
+      const plage = document.createRange();
+      plage.selectNodeContents(el);
+      const c = plage.getBoundingClientRect();
+      const r = el.getBoundingClientRect();
+      const gauche = r.left + el.clientLeft;
+      return c.width > 0 && c.left >= gauche - 1 && c.right <= gauche + el.clientWidth + 1;
+    };
 
     const racine = document.documentElement;
     if (racine.scrollWidth > window.innerWidth + 1) {
@@ -58,7 +68,10 @@ const VERIFICATION = `(async () => {
       // A box that clips or scrolls its own content must hold it: a cut label or a table that only
       // shows its actions after a sideways scroll. Fields hold their own text as they like.
       if (el instanceof HTMLElement && !el.matches('input, select, textarea, option') && debordeX(getComputedStyle(el))) {
-        if (el.scrollWidth > el.clientWidth + 1) {
+        const style = getComputedStyle(el);
+        // A one-line text cut with an ellipsis on purpose, whose whole text its tooltip gives.
+        const ellipseVoulue = style.textOverflow === 'ellipsis' && el.title !== '' && el.title === el.textContent?.trim();
+        if (el.scrollWidth > el.clientWidth + 1 && !ellipseVoulue && !contenuTientDessine(el)) {
           signales.add(el);
           fautes.push(\`\${decrire(el)} coupe ou fait défiler son contenu (\${el.scrollWidth} px pour \${el.clientWidth} px)\`);
         }

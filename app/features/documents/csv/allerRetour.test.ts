@@ -3,7 +3,7 @@
 import { describe, expect, it } from 'vitest';
 import { CATALOGUE } from '../../../domain/catalogue/modules';
 import type { DefinitionModule, EnregistrementMetier } from '../../../domain/catalogue/types';
-import { exemplesStockes } from '../../workspace/testEnregistrements';
+import { exemplesStockes } from '../../../domain/catalogue/testEnregistrements';
 import { texteCsv } from './ecriture';
 import { importerCsv } from './importation';
 

@@ -2,7 +2,7 @@
 // of value, and the file name's local date.
 import { describe, expect, it } from 'vitest';
 import { trouverModule } from '../../../domain/catalogue/recherche';
-import { exemplesStockes } from '../../workspace/testEnregistrements';
+import { exemplesStockes } from '../../../domain/catalogue/testEnregistrements';
 import { celluleCsv, nomFichierCsv, texteCsv } from './ecriture';
 import { exemplesReparations } from './testCsv';
 

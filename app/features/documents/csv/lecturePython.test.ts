@@ -1,4 +1,3 @@
-/// <reference types="node" />
 // The exported file read by another program: Python's csv module, with ";" as delimiter, must find
 // the same cells (quoted separators, doubled quotes, line breaks inside a note, empty values).
 import { spawnSync } from 'node:child_process';
@@ -8,7 +7,7 @@ import { join } from 'node:path';
 import { afterAll, describe, expect, it } from 'vitest';
 import { trouverModule } from '../../../domain/catalogue/recherche';
 import { decoderBase64 } from '../../../platform/fileDelivery';
-import { enregistrementReel } from '../../workspace/testEnregistrements';
+import { enregistrementReel } from '../../../domain/catalogue/testEnregistrements';
 import { exporterCsv } from './exportation';
 import { exemplesReparations, reparationAvecNote } from './testCsv';
 

@@ -1,7 +1,7 @@
 // Test fixtures of the CSV files: module1 records as the store keeps them, with the values that
 // need quoting (";" in the samples' notes, a double quote, a note typed over several lines).
 import type { EnregistrementMetier } from '../../../domain/catalogue/types';
-import { enregistrementReel, exemplesStockes } from '../../workspace/testEnregistrements';
+import { enregistrementReel, exemplesStockes } from '../../../domain/catalogue/testEnregistrements';
 
 /** The three samples as stored, the third with a double quote in its vehicle. */
 export function exemplesReparations(): EnregistrementMetier[] {

@@ -3,7 +3,7 @@ import { describe, expect, it } from 'vitest';
 import { trouverModule } from '../../../domain/catalogue/recherche';
 import type { EnregistrementMetier } from '../../../domain/catalogue/types';
 import { indicateursAffiches, libelleEnregistrement, texteCompte } from './affichage';
-import { enregistrementReel, exemplesStockes } from '../testEnregistrements';
+import { enregistrementReel, exemplesStockes } from '../../../domain/catalogue/testEnregistrements';
 
 const NBSP = '\u00a0';
 const module1 = trouverModule('module1');

@@ -10,7 +10,7 @@ import {
   estColonneMontantCompacte,
   ligneTotaux,
 } from './compact';
-import { exemplesStockes } from '../testEnregistrements';
+import { exemplesStockes } from '../../../domain/catalogue/testEnregistrements';
 
 const NBSP = '\u00a0';
 

@@ -11,7 +11,7 @@ import {
   optionsFiltreStatut,
   ordreDeBase,
 } from './recherche';
-import { exemplesStockes } from '../testEnregistrements';
+import { exemplesStockes } from '../../../domain/catalogue/testEnregistrements';
 
 const module1 = trouverModule('module1');
 

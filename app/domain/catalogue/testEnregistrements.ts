@@ -1,7 +1,7 @@
 // Test fixtures: a module's catalogue samples as the store keeps them (computed fields, envelope).
-import { recalculerChamps } from '../../domain/catalogue/regles';
-import { trouverModule } from '../../domain/catalogue/recherche';
-import type { EnregistrementMetier } from '../../domain/catalogue/types';
+import { recalculerChamps } from './regles';
+import { trouverModule } from './recherche';
+import type { EnregistrementMetier } from './types';
 
 /** Sample n is saved at minute n of 29/11/2026 08:00 UTC, so the last one is the newest. */
 export function exemplesStockes(moduleId: string): EnregistrementMetier[] {
