@@ -55,7 +55,7 @@ function monter(changement: Partial<DependancesDocuments> = {}) {
     module: MODULE,
     enregistrements: EXEMPLES.slice(0, n),
     type,
-    titre: type === 'liste' ? `État — ${MODULE.nom}` : undefined,
+    ...(type === 'liste' ? { titre: `État — ${MODULE.nom}` } : {}),
     surMessage: (t) => messages.push(t),
   });
   return { c: new ControleurDocuments(ctx, deps), etat: () => etat, deps, messages, demande };

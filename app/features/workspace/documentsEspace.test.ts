@@ -2,6 +2,7 @@
 // request carries, the blank form's orientation, and CSV import under the rights and in the mode.
 import { describe, expect, test, vi } from 'vitest';
 import { trouverModule } from '../../domain/catalogue/recherche';
+import type { Orientation } from '../../domain/documents/orientation';
 import { TOUS_LES_DROITS, droitsDuRole, type Droits } from '../../domain/droits';
 import { lireTous } from '../../domain/store/enregistrements';
 import { genererExemples } from '../../domain/store/exemples';
@@ -22,7 +23,7 @@ async function espace(options: { droits?: Droits; modeFormation?: boolean } = {}
     ouvrirApercu: vi.fn(),
     exporterPdf: vi.fn(async () => ''),
     imprimer: vi.fn(async () => ''),
-    ficheVierge: vi.fn(async () => ''),
+    ficheVierge: vi.fn(async (_module: unknown, _orientation: Orientation) => ''),
     partagerWhatsApp: vi.fn(async () => ''),
   } satisfies ActionsDocuments;
   const e = new EspaceTravail({

@@ -17,44 +17,52 @@ interface Attente {
   surProgression?: ((part: number) => void) | undefined;
 }
 
-let worker: Worker | null = null;
-let suivant = 1;
-const attentes = new Map<number, Attente>();
+/** A generator on its own worker, started by `creerWorker` on the first document and kept. */
+export function creerGenerateurPdf(creerWorker: () => Worker): GenererPdf {
+  let worker: Worker | null = null;
+  let suivant = 1;
+  const attentes = new Map<number, Attente>();
 
-function demarrer(): Worker {
-  const w = new Worker(new URL('./pdf.worker.ts', import.meta.url), { type: 'module', name: 'pdf' });
-  w.onmessage = (evenement: MessageEvent<ReponseGenerateur>) => {
-    const reponse = evenement.data;
-    const attente = attentes.get(reponse.id);
-    if (!attente) return;
-    if ('progression' in reponse) {
-      attente.surProgression?.(reponse.progression);
-      return;
-    }
-    attentes.delete(reponse.id);
-    if ('base64' in reponse) attente.resoudre(reponse.base64);
-    else attente.rejeter(new Error(reponse.erreur));
-  };
-  // A worker that cannot start fails every waiting request, and the next one starts a new worker.
-  w.onerror = (evenement) => {
-    const erreur = new Error(evenement.message || 'générateur PDF indisponible');
-    for (const attente of attentes.values()) attente.rejeter(erreur);
-    attentes.clear();
-    w.terminate();
-    if (worker === w) worker = null;
-  };
-  return w;
+  function demarrer(): Worker {
+    const w = creerWorker();
+    w.onmessage = (evenement: MessageEvent<ReponseGenerateur>) => {
+      const reponse = evenement.data;
+      const attente = attentes.get(reponse.id);
+      if (!attente) return;
+      if ('progression' in reponse) {
+        attente.surProgression?.(reponse.progression);
+        return;
+      }
+      attentes.delete(reponse.id);
+      if ('base64' in reponse) attente.resoudre(reponse.base64);
+      else attente.rejeter(new Error(reponse.erreur));
+    };
+    // A worker that cannot start fails every waiting request, and the next one starts a new worker.
+    w.onerror = (evenement) => {
+      const erreur = new Error(evenement.message || 'générateur PDF indisponible');
+      for (const attente of attentes.values()) attente.rejeter(erreur);
+      attentes.clear();
+      w.terminate();
+      if (worker === w) worker = null;
+    };
+    return w;
+  }
+
+  return (page, options = {}) =>
+    new Promise<string>((resoudre, rejeter) => {
+      try {
+        worker ??= demarrer();
+        const id = suivant++;
+        attentes.set(id, { resoudre, rejeter, surProgression: options.surProgression });
+        const message: MessageGenerateur = { id, page };
+        worker.postMessage(message);
+      } catch (raison) {
+        rejeter(raison instanceof Error ? raison : new Error(String(raison)));
+      }
+    });
 }
 
-export const genererPdf: GenererPdf = (page, options = {}) =>
-  new Promise<string>((resoudre, rejeter) => {
-    try {
-      worker ??= demarrer();
-      const id = suivant++;
-      attentes.set(id, { resoudre, rejeter, surProgression: options.surProgression });
-      const message: MessageGenerateur = { id, page };
-      worker.postMessage(message);
-    } catch (raison) {
-      rejeter(raison instanceof Error ? raison : new Error(String(raison)));
-    }
-  });
+// The bundler finds the worker through this literal `new Worker(new URL(…))`.
+export const genererPdf: GenererPdf = creerGenerateurPdf(
+  () => new Worker(new URL('./pdf.worker.ts', import.meta.url), { type: 'module', name: 'pdf' }),
+);
