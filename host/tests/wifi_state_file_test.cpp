@@ -162,45 +162,60 @@ TEST_F(StateFile, TemporaryFilesOfCrashedWritersAreRemovedAtStart) {
       (std::set<std::string>{"wifi_state.json", ours, "autre.txt", ".wifi_state.json.tmp-zz"}));
 }
 
-// Saves handed over while a write runs are all written by the next one, and each waits for the
-// write that holds it.
+// Saves asked for while a write runs are all written by the next one, and each waits for the
+// write that holds it; with the state's lock given, the state is pictured once per write too.
 TEST(StateFileWriter, GroupsTheSavesThatArriveDuringAWrite) {
   const std::filesystem::path file = std::filesystem::temp_directory_path() /
                                      ("garolan-groupe-" + std::to_string(::getpid())) / "f.json";
-  std::mutex mutex;
-  std::condition_variable changed;
-  bool first_started = false;
-  bool first_may_end = false;
-  std::atomic<int> composed{0};
-  StateFileWriter writer;
-  const std::uint64_t first_ticket = writer.save(file, [&] {
-    std::unique_lock lock(mutex);
-    first_started = true;
+  for (const bool guarded : {false, true}) {
+    std::mutex state_lock;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool first_started = false;
+    bool first_may_end = false;
+    std::atomic<int> pictures{0};
+    std::atomic<int> texts{0};
+    int version = 0; // the state, guarded by state_lock
+    StateFileWriter writer;
+    if (guarded)
+      writer.guard_with(state_lock);
+    auto picture = [&]() -> std::optional<StateFileWriter::Content> {
+      ++pictures;
+      const int pictured = version;
+      return StateFileWriter::Content{file, [&, pictured] {
+                                        std::unique_lock lock(mutex);
+                                        first_started = true;
+                                        changed.notify_all();
+                                        changed.wait(lock, [&] { return first_may_end; });
+                                        ++texts;
+                                        return "version " + std::to_string(pictured);
+                                      }};
+    };
+    std::vector<std::uint64_t> tickets;
+    {
+      std::scoped_lock lock(state_lock);
+      tickets.push_back(writer.save(picture));
+    }
+    {
+      std::unique_lock lock(mutex);
+      changed.wait(lock, [&] { return first_started; });
+    }
+    for (int i = 1; i <= 50; ++i) {
+      std::scoped_lock lock(state_lock);
+      version = i;
+      tickets.push_back(writer.save(picture));
+    }
+    {
+      std::scoped_lock lock(mutex);
+      first_may_end = true;
+    }
     changed.notify_all();
-    changed.wait(lock, [&] { return first_may_end; });
-    ++composed;
-    return std::string("premier");
-  });
-  {
-    std::unique_lock lock(mutex);
-    changed.wait(lock, [&] { return first_started; });
+    for (std::uint64_t ticket : tickets)
+      EXPECT_TRUE(writer.wait(ticket)) << guarded;
+    EXPECT_EQ(texts.load(), 2) << "one write for the fifty saves; guarded " << guarded;
+    EXPECT_EQ(pictures.load(), guarded ? 2 : 51) << guarded;
+    EXPECT_EQ(test_files::read_file(file), "version 50") << guarded;
   }
-  std::vector<std::uint64_t> tickets;
-  for (int i = 0; i < 50; ++i)
-    tickets.push_back(writer.save(file, [&, i] {
-      ++composed;
-      return "contenu " + std::to_string(i);
-    }));
-  {
-    std::scoped_lock lock(mutex);
-    first_may_end = true;
-  }
-  changed.notify_all();
-  EXPECT_TRUE(writer.wait(first_ticket));
-  for (std::uint64_t ticket : tickets)
-    EXPECT_TRUE(writer.wait(ticket));
-  EXPECT_EQ(composed.load(), 2) << "one write for the fifty saves";
-  EXPECT_EQ(test_files::read_file(file), "contenu 49");
   std::filesystem::remove_all(file.parent_path());
 }
 
@@ -211,13 +226,18 @@ TEST(StateFileWriter, AFailedWriteIsReportedToItsWaiters) {
   std::filesystem::remove_all(folder);
   test_files::write_plain(folder, "un fichier, pas un dossier");
   StateFileWriter writer;
-  const std::uint64_t failed = writer.save(folder / "f.json", [] { return std::string("a"); });
+  auto content = [&](std::string text) {
+    return [&, text] {
+      return std::optional(StateFileWriter::Content{folder / "f.json", [text] { return text; }});
+    };
+  };
+  const std::uint64_t failed = writer.save(content("a"));
   Status outcome = writer.wait(failed);
   EXPECT_FALSE(outcome);
   EXPECT_FALSE(outcome.ok() ? false : outcome.error().empty()) << "the system's text";
 
   std::filesystem::remove(folder);
-  const std::uint64_t later = writer.save(folder / "f.json", [] { return std::string("b"); });
+  const std::uint64_t later = writer.save(content("b"));
   EXPECT_TRUE(writer.wait(later));
   EXPECT_TRUE(writer.wait(failed)) << "a newer content on disk holds the older change";
   std::filesystem::remove_all(folder);

@@ -41,11 +41,9 @@ sigset_t block_stop_signals() {
   return stop_signals;
 }
 
-// The last save of the Wi-Fi state reaches the disk before the process ends.
-void finish_state_file(wifi::WifiShared &shared) {
-  std::scoped_lock lock(shared.mutex);
-  wifi::flush_state_file(shared.runtime);
-}
+// The last save of the Wi-Fi state reaches the disk before the process ends. Without the state's
+// lock: the writer takes it to picture the state.
+void finish_state_file(wifi::WifiShared &shared) { wifi::flush_state_file(shared.runtime); }
 
 void write_line(std::string line) {
   line += '\n';

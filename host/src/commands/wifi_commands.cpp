@@ -44,8 +44,13 @@ Result<Json> publish(WifiShared &shared, const Json &arguments) {
 }
 
 Result<Json> take(WifiShared &shared) {
-  std::scoped_lock lock(shared.mutex);
-  return as_text(wifi::take_mutations(shared.runtime, shared.clock()));
+  Json taken;
+  {
+    std::scoped_lock lock(shared.mutex);
+    taken = wifi::take_mutations(shared.runtime, shared.clock());
+  }
+  // Two seconds of a busy team's mutations make a large text: written out after the lock.
+  return as_text(taken);
 }
 
 Result<Json> revoke(WifiShared &shared, const Json &arguments) {

@@ -257,23 +257,27 @@ void load_state_file(WifiRuntime &state, std::int64_t now) {
 }
 
 SaveTicket save_state_file(WifiRuntime &state) {
-  auto file = state_file_path(state);
-  if (!file)
+  if (!state_file_path(state))
     return std::nullopt;
-  // A copy of the small fields and of the pointers to the mutations' texts: the text itself is
-  // made by the writer, off the lock.
-  Json fields = Json::object();
-  fields["sessions"] = state.sessions;
-  fields["applied_op_uuids"] = state.applied_operations.list();
-  fields["revision"] = state.revision;
-  std::vector<std::shared_ptr<const std::string>> mutations = state.handed;
-  mutations.reserve(mutations.size() + state.pending.size());
-  for (const PendingMutation &mutation : state.pending)
-    mutations.push_back(mutation.text);
-  return state.state_writer.save(*file,
-                                 [fields = std::move(fields), mutations = std::move(mutations)] {
-                                   return state_file_text(fields, mutations);
-                                 });
+  return state.state_writer.save([&state]() -> std::optional<StateFileWriter::Content> {
+    auto file = state_file_path(state);
+    if (!file)
+      return std::nullopt;
+    // A copy of the small fields and of the pointers to the mutations' texts: the text itself is
+    // made by the writer, off the lock.
+    Json fields = Json::object();
+    fields["sessions"] = state.sessions;
+    fields["applied_op_uuids"] = state.applied_operations.list();
+    fields["revision"] = state.revision;
+    std::vector<std::shared_ptr<const std::string>> mutations = state.handed;
+    mutations.reserve(mutations.size() + state.pending.size());
+    for (const PendingMutation &mutation : state.pending)
+      mutations.push_back(mutation.text);
+    return StateFileWriter::Content{*file,
+                                    [fields = std::move(fields), mutations = std::move(mutations)] {
+                                      return state_file_text(fields, mutations);
+                                    }};
+  });
 }
 
 Status wait_for_state_file(WifiRuntime &state, SaveTicket ticket) {

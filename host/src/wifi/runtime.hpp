@@ -75,14 +75,14 @@ std::optional<std::filesystem::path> state_file_path(const WifiRuntime &state);
 // the first load of the process also the mutations the main device had not taken (laid over the
 // tables again) and the removal of temporary files left by a crash.
 void load_state_file(WifiRuntime &state, std::int64_t now);
-// Hands the state as it now is (sessions, applied operations, revision, mutations not yet written
-// by the main device) to the state file writer. The ticket is what to wait for before telling
-// anyone the change is kept; nothing when there is no state file.
+// Asks the state file writer for a write of the state as it now is (sessions, applied operations,
+// revision, mutations not yet written by the main device). The ticket is what to wait for before
+// telling anyone the change is kept; nothing when there is no state file.
 using SaveTicket = std::optional<std::uint64_t>;
 SaveTicket save_state_file(WifiRuntime &state);
 // Waits, without the state's lock, until the save is on disk. No ticket: nothing to wait for.
 Status wait_for_state_file(WifiRuntime &state, SaveTicket ticket);
-// Waits until the last save is written.
+// Waits, without the state's lock, until every save asked for so far is written.
 void flush_state_file(WifiRuntime &state);
 
 bool session_is_active(const Json &session, std::int64_t now);

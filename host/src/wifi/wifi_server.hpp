@@ -36,7 +36,10 @@ struct ServerSettings {
 struct WifiShared {
   WifiShared(const assets::AssetStore &store, ServerSettings server_settings = {},
              Clock now = system_now_ms)
-      : assets(store), settings(std::move(server_settings)), clock(std::move(now)) {}
+      : assets(store), settings(std::move(server_settings)), clock(std::move(now)) {
+    // The state file's writer takes its pictures of the state under the same lock.
+    runtime.state_writer.guard_with(mutex);
+  }
 
   std::mutex mutex; // guards `runtime`
   WifiRuntime runtime;
