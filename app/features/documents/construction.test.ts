@@ -5,7 +5,14 @@ import { trouverModule } from '../../domain/catalogue/recherche';
 import { miseEnPageVide } from '../../domain/documents/miseEnPage';
 import { STRUCTURE_PAR_DEFAUT } from '../../domain/structure/structure';
 import { exemplesStockes } from '../../domain/catalogue/testEnregistrements';
-import { colonnesEtat, etatEnregistrements, ficheEnregistrement, ficheVierge, valeurTexte } from './construction';
+import {
+  colonnesEtat,
+  etatEnregistrements,
+  etatEnregistrementsParTranches,
+  ficheEnregistrement,
+  ficheVierge,
+  valeurTexte,
+} from './construction';
 
 const NBSP = '\u00a0';
 const contexte = { structure: { ...STRUCTURE_PAR_DEFAUT }, aujourdhui: '13/12/2026' };
@@ -88,6 +95,18 @@ describe('list statement', () => {
     expect(d.alignementsEntetes?.[5]).toEqual({ h: 'right', v: 'middle', pad: 'normal' });
     expect(d.alignementsCellules?.[1]?.[1]).toEqual({ h: 'center', v: 'top', pad: 'confort' });
     expect(d.densiteTableau).toBe('normal');
+  });
+
+  it('built a slice at a time, a long statement is the same, with the thread given back between slices', async () => {
+    const recs = Array.from({ length: 1234 }, (_, i) => ({ ...[r1!, r2!, r3!][i % 3]!, id: `r${i}`, numero_fiche: `ORD-${i}` }));
+    const miseEnPage = { ...miseEnPageVide(), cellules: { 'r1100::nom_client': { h: 'right' as const } } };
+    const options = { titre: 'État', orientation: 'landscape' as const, miseEnPage };
+    let cessions = 0;
+    const parTranches = await etatEnregistrementsParTranches(module1, recs, options, contexte, async () => {
+      cessions++;
+    });
+    expect(parTranches).toEqual(etatEnregistrements(module1, recs, options, contexte));
+    expect(cessions).toBe(3);
   });
 });
 

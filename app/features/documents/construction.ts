@@ -96,23 +96,46 @@ export interface OptionsEtat {
   signable?: boolean;
 }
 
-export function etatEnregistrements(
-  module: DefinitionModule,
-  enregistrements: readonly Readonly<EnregistrementMetier>[],
-  options: OptionsEtat,
-  contexte: ContexteDocument,
-): DescriptionDocument {
-  const devise = contexte.structure.devise;
+/** What every row of a statement is built from: its columns and their fields. */
+function colonnesDeLEtat(module: DefinitionModule, options: OptionsEtat) {
   const colonnes = colonnesEtat(module, options.orientation);
   const champs = colonnes.map((cle) => module.champs.find((c) => c.cle === cle));
   const type = (i: number) => champs[i]?.type ?? 'texte';
+  return { colonnes, champs, type };
+}
+
+type Colonnes = ReturnType<typeof colonnesDeLEtat>;
+
+/** The rows of some records: their texts and the layout of each of their cells. */
+function lignesEtat(
+  enregistrements: readonly Readonly<EnregistrementMetier>[],
+  { colonnes, champs, type }: Colonnes,
+  options: OptionsEtat,
+  devise: string,
+): Pick<DescriptionDocument, 'lignes'> & { alignementsCellules: NonNullable<DescriptionDocument['alignementsCellules']> } {
+  return {
+    lignes: enregistrements.map((e) =>
+      colonnes.map((cle, i) => {
+        const champ = champs[i];
+        return champ ? valeurDocument(champ, e[cle], devise) : valeurTexte(e[cle]);
+      }),
+    ),
+    alignementsCellules: enregistrements.map((e) =>
+      colonnes.map((cle, i) => resoudreCellule(options.miseEnPage, String(e.id ?? ''), cle, type(i))),
+    ),
+  };
+}
+
+/** Everything of the statement but its rows: headings, totals, reference, layout. */
+function cadreEtat(
+  module: DefinitionModule,
+  enregistrements: readonly Readonly<EnregistrementMetier>[],
+  { colonnes, champs, type }: Colonnes,
+  options: OptionsEtat,
+  contexte: ContexteDocument,
+): Omit<DescriptionDocument, 'lignes' | 'alignementsCellules'> {
+  const devise = contexte.structure.devise;
   const alignementsEntetes = colonnes.map((cle, i) => resoudreCellule(options.miseEnPage, ID_ENTETE, cle, type(i)));
-  const lignes = enregistrements.map((e) =>
-    colonnes.map((cle, i) => {
-      const champ = champs[i];
-      return champ ? valeurDocument(champ, e[cle], devise) : valeurTexte(e[cle]);
-    }),
-  );
   const argent = champs.map((champ) => champ !== undefined && estChampMontant(champ));
   const ligneTotaux =
     argent.some(Boolean) && enregistrements.length > 1
@@ -129,17 +152,53 @@ export function etatEnregistrements(
     dateDocument: contexte.aujourdhui,
     structure: contexte.structure,
     entetes: colonnes.map((cle, i) => champs[i]?.libelle ?? cle),
-    lignes,
     ...(ligneTotaux ? { ligneTotaux } : {}),
     alignements: alignementsEntetes.map((c) => c.h),
     alignementsEntetes,
-    alignementsCellules: enregistrements.map((e) =>
-      colonnes.map((cle, i) => resoudreCellule(options.miseEnPage, String(e.id ?? ''), cle, type(i))),
-    ),
     densiteTableau: options.miseEnPage.densiteGlobale,
     signable: options.signable ?? true,
     orientation: options.orientation,
   };
+}
+
+export function etatEnregistrements(
+  module: DefinitionModule,
+  enregistrements: readonly Readonly<EnregistrementMetier>[],
+  options: OptionsEtat,
+  contexte: ContexteDocument,
+): DescriptionDocument {
+  const colonnes = colonnesDeLEtat(module, options);
+  return {
+    ...cadreEtat(module, enregistrements, colonnes, options, contexte),
+    ...lignesEtat(enregistrements, colonnes, options, contexte.structure.devise),
+  };
+}
+
+/** Rows built per slice of this many records, the page's thread free between two slices. */
+export const ENREGISTREMENTS_PAR_TRANCHE = 500;
+
+/**
+ * The same statement as `etatEnregistrements`, built a slice at a time with `ceder` awaited between
+ * slices: a year of records does not hold the window still while its PDF is asked for.
+ */
+export async function etatEnregistrementsParTranches(
+  module: DefinitionModule,
+  enregistrements: readonly Readonly<EnregistrementMetier>[],
+  options: OptionsEtat,
+  contexte: ContexteDocument,
+  ceder: () => Promise<void>,
+): Promise<DescriptionDocument> {
+  const colonnes = colonnesDeLEtat(module, options);
+  const lignes: DescriptionDocument['lignes'] = [];
+  const alignementsCellules: NonNullable<DescriptionDocument['alignementsCellules']> = [];
+  for (let debut = 0; debut < enregistrements.length; debut += ENREGISTREMENTS_PAR_TRANCHE) {
+    if (debut > 0) await ceder();
+    const tranche = lignesEtat(enregistrements.slice(debut, debut + ENREGISTREMENTS_PAR_TRANCHE), colonnes, options, contexte.structure.devise);
+    lignes.push(...tranche.lignes);
+    alignementsCellules.push(...tranche.alignementsCellules);
+  }
+  await ceder();
+  return { ...cadreEtat(module, enregistrements, colonnes, options, contexte), lignes, alignementsCellules };
 }
 
 export function ficheVierge(module: DefinitionModule, orientation: Orientation, contexte: ContexteDocument): DescriptionDocument {

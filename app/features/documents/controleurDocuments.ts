@@ -8,7 +8,15 @@ import { lireMiseEnPage } from '../../domain/documents/miseEnPage';
 import { lireOrientation, memoriserOrientation, type GenreDocument, type Orientation } from '../../domain/documents/orientation';
 import type { Structure } from '../../domain/structure/structure';
 import type { MagasinCles } from '../../platform/magasinCles';
-import { etatEnregistrements, ficheEnregistrement, ficheVierge } from './construction';
+import { cederAuNavigateur } from '../../platform/ceder';
+import {
+  etatEnregistrements,
+  etatEnregistrementsParTranches,
+  ficheEnregistrement,
+  ficheVierge,
+  type ContexteDocument,
+  type OptionsEtat,
+} from './construction';
 import { dateDuJour, motOrientation, type DescriptionDocument } from './description';
 import {
   exporterDocument,
@@ -90,23 +98,35 @@ export class ControleurDocuments implements ActionsDocuments {
     return this.m_deps.horloge?.() ?? new Date();
   }
 
+  private contexte(): ContexteDocument {
+    return { structure: this.m_deps.structure(), aujourdhui: dateDuJour(this.maintenant()) };
+  }
+
+  private optionsEtat(demande: DemandeDocument, orientation: Orientation): OptionsEtat {
+    return {
+      titre: demande.titre ?? demande.module.nom,
+      orientation,
+      miseEnPage: lireMiseEnPage(this.m_deps.preferences, demande.module.id),
+    };
+  }
+
+  /** The record a request makes a record sheet of, when it makes one. */
+  private static fiche(demande: DemandeDocument): EnregistrementMetier | undefined {
+    return demande.type === 'fiche' && demande.enregistrements.length === 1 ? demande.enregistrements[0] : undefined;
+  }
+
   /** The description of a request in an orientation, from the settings and records of the moment. */
   decrire(demande: DemandeDocument, orientation: Orientation): DescriptionDocument {
-    const contexte = { structure: this.m_deps.structure(), aujourdhui: dateDuJour(this.maintenant()) };
-    const [premier] = demande.enregistrements;
-    if (demande.type === 'fiche' && demande.enregistrements.length === 1 && premier) {
-      return ficheEnregistrement(demande.module, premier, orientation, contexte);
-    }
-    return etatEnregistrements(
-      demande.module,
-      demande.enregistrements,
-      {
-        titre: demande.titre ?? demande.module.nom,
-        orientation,
-        miseEnPage: lireMiseEnPage(this.m_deps.preferences, demande.module.id),
-      },
-      contexte,
-    );
+    const fiche = ControleurDocuments.fiche(demande);
+    if (fiche) return ficheEnregistrement(demande.module, fiche, orientation, this.contexte());
+    return etatEnregistrements(demande.module, demande.enregistrements, this.optionsEtat(demande, orientation), this.contexte());
+  }
+
+  /** The same, a long statement built a slice at a time: an export waits for it, the window does not. */
+  private async decrireSansBloquer(demande: DemandeDocument, orientation: Orientation): Promise<DescriptionDocument> {
+    if (ControleurDocuments.fiche(demande)) return this.decrire(demande, orientation);
+    const options = this.optionsEtat(demande, orientation);
+    return etatEnregistrementsParTranches(demande.module, demande.enregistrements, options, this.contexte(), cederAuNavigateur);
   }
 
   private annoncer(demande: Pick<DemandeDocument, 'surMessage'>, texte: string): string {
@@ -202,7 +222,7 @@ export class ControleurDocuments implements ActionsDocuments {
   async exporterPdf(demande: DemandeDocument, ouvrirApres = false, orientationVoulue?: Orientation): Promise<string> {
     const orientation = orientationVoulue ?? lireOrientation(this.m_deps.preferences, genre(demande));
     try {
-      const d = this.decrire(demande, orientation);
+      const d = await this.decrireSansBloquer(demande, orientation);
       const resultat = await exporterDocument(d, nomFichierExport(demande.module.id, orientation, this.maintenant()), ouvrirApres, this.m_deps, {
         surProgression: this.suivreProgression,
       });
@@ -227,7 +247,7 @@ export class ControleurDocuments implements ActionsDocuments {
   async ficheVierge(module: DefinitionModule, orientation: Orientation, surMessage?: (texte: string) => void): Promise<string> {
     const demande = surMessage ? { surMessage } : {};
     try {
-      const d = ficheVierge(module, orientation, { structure: this.m_deps.structure(), aujourdhui: dateDuJour(this.maintenant()) });
+      const d = ficheVierge(module, orientation, this.contexte());
       const resultat = await exporterDocument(d, nomFichierVierge(module.id, orientation), false, this.m_deps);
       return this.annoncer(demande, messageFicheVierge(resultat, orientation));
     } catch (raison) {

@@ -1,6 +1,9 @@
 // The PDF generator as the page sees it: one worker, started on the first document and kept, that
 // answers each page description with the PDF's base64 text. Requests are told apart by number, so
-// several documents may be asked for at once; progress comes back for long documents.
+// several documents may be asked for at once; progress comes back for long documents. Long tables
+// travel in slices, the page's thread given back between two of them.
+import { cederAuNavigateur } from '../ceder';
+import { separerTableaux } from './assemblage';
 import type { PagePdf } from './description';
 import type { MessageGenerateur, ReponseGenerateur } from './protocole';
 
@@ -48,16 +51,34 @@ export function creerGenerateurPdf(creerWorker: () => Worker): GenererPdf {
     return w;
   }
 
+  const envoyer = async (id: number, page: PagePdf) => {
+    const { page: tete, tranches } = separerTableaux(page);
+    const poster = (message: MessageGenerateur) => {
+      if (!worker) throw new Error('générateur PDF indisponible');
+      worker.postMessage(message);
+    };
+    poster({ id, page: tete, tranches: tranches.length });
+    for (const tranche of tranches) {
+      await cederAuNavigateur();
+      // A worker that failed meanwhile has already answered this request.
+      if (!attentes.has(id)) return;
+      poster({ id, tranche });
+    }
+  };
+
   return (page, options = {}) =>
     new Promise<string>((resoudre, rejeter) => {
+      const id = suivant++;
+      const echouer = (raison: unknown) => {
+        attentes.delete(id);
+        rejeter(raison instanceof Error ? raison : new Error(String(raison)));
+      };
       try {
         worker ??= demarrer();
-        const id = suivant++;
         attentes.set(id, { resoudre, rejeter, surProgression: options.surProgression });
-        const message: MessageGenerateur = { id, page };
-        worker.postMessage(message);
+        envoyer(id, page).catch(echouer);
       } catch (raison) {
-        rejeter(raison instanceof Error ? raison : new Error(String(raison)));
+        echouer(raison);
       }
     });
 }

@@ -2,6 +2,7 @@
 // request, then turns each page description into the PDF's base64 text, telling the page how far it
 // has got on long documents. The page keeps painting and taking input meanwhile.
 import pdfMake from 'pdfmake/build/pdfmake';
+import { creerAssemblage } from './assemblage';
 import { materialiser, type PagePdf } from './description';
 import { FICHIERS_POLICES, type MessageGenerateur, type ReponseGenerateur } from './protocole';
 
@@ -40,8 +41,9 @@ async function charger(): Promise<void> {
   generateur.setUrlAccessPolicy(() => false);
 }
 
-self.onmessage = async (evenement: MessageEvent<MessageGenerateur>) => {
-  const { id, page } = evenement.data;
+const assemblage = creerAssemblage();
+
+async function produire(id: number, page: PagePdf): Promise<void> {
   const repondre = (reponse: ReponseGenerateur) => self.postMessage(reponse);
   try {
     pret ??= charger();
@@ -53,11 +55,16 @@ self.onmessage = async (evenement: MessageEvent<MessageGenerateur>) => {
       derniere = part;
       repondre({ id, progression: part });
     });
-    const texte = await generateur.createPdf(materialiser(page as PagePdf)).getBase64();
+    const texte = await generateur.createPdf(materialiser(page)).getBase64();
     repondre({ id, base64: texte });
   } catch (raison) {
     // A failed load is tried again by the next request.
     if (pret && !(await pret.then(() => true, () => false))) pret = null;
     repondre({ id, erreur: raison instanceof Error ? raison.message : String(raison) });
   }
+}
+
+self.onmessage = async (evenement: MessageEvent<MessageGenerateur>) => {
+  const complet = assemblage.recevoir(evenement.data);
+  if (complet) await produire(complet.id, complet.page);
 };

@@ -9,9 +9,19 @@ export const FICHIERS_POLICES = {
   bolditalics: 'Roboto-MediumItalic.ttf',
 } as const;
 
-export interface MessageGenerateur {
-  id: number;
-  page: PagePdf;
+/**
+ * A document, then the rows of its long tables in slices: a 5,000-row table copied to the worker in
+ * one message would hold the page's thread for tens of milliseconds. `tranches` says how many slices
+ * follow; the worker lays the document out once the last one is in.
+ */
+export type MessageGenerateur =
+  | { id: number; page: PagePdf; tranches: number }
+  | { id: number; tranche: TrancheTableau };
+
+/** Rows to append to the body of the table at `tableau` in the page's content. */
+export interface TrancheTableau {
+  tableau: number;
+  lignes: unknown[];
 }
 
 export type ReponseGenerateur =
