@@ -14,6 +14,7 @@ TEST(Options, Table) {
   EXPECT_TRUE(browser.value().browser_mode);
   EXPECT_EQ(browser.value().port, 0);
   EXPECT_EQ(parse({"--donnees", "/tmp/x", "--automation"}).value().data_dir, "/tmp/x");
+  EXPECT_EQ(parse({"--impression-vers", "/tmp/i.pdf"}).value().print_file, "/tmp/i.pdf");
   auto headless = parse({"--serveur-wifi", "s.json", "--port", "47900", "--etat", "/tmp/e"});
   ASSERT_TRUE(headless);
   EXPECT_EQ(headless.value().wifi_snapshot, "s.json");
@@ -28,7 +29,10 @@ TEST(Options, Table) {
            {"--navigateur", "--port", "65536"},
            {"--navigateur", "--port", "8a"},
            {"--inconnue"},
-           {"--donnees"}}) {
+           {"--donnees"},
+           {"--impression-vers"},
+           {"--impression-vers", ""},
+           {"--navigateur", "--impression-vers", "/tmp/i.pdf"}}) {
     EXPECT_FALSE(parse(bad)) << bad.front();
   }
 }

@@ -183,7 +183,9 @@ int main(int argc, char **argv) {
                                        ? platform::local_app_data_folder(environment)
                                        : platform::path_from_utf8(options.state_dir);
 
-  commands::CommandRegistry commands;
+  // Never destroyed either: a command may still be running on its own thread (the window's, or
+  // the headless server's command line) while the process exits.
+  commands::CommandRegistry &commands = *new commands::CommandRegistry;
   Status registered = commands::register_native_commands(commands, environment);
   if (registered)
     registered = commands::register_wifi_commands(commands, wifi_shared);
@@ -196,12 +198,12 @@ int main(int argc, char **argv) {
   if (options.browser_mode)
     return run_browser_mode(options);
 
-  window::WindowOptions window_options{options.data_dir, options.automation, options.report_timing};
+  window::WindowOptions window_options{options.data_dir, options.automation, options.report_timing,
+                                       options.print_file};
   if (window_options.data_dir.empty()) {
     if (const char *override_dir = std::getenv(config::data_dir_override_env))
       window_options.data_dir = override_dir;
   }
-  // The registry lives in this frame until main returns; command threads may use it until then.
   auto invoke = [&commands](std::string_view name, std::string_view args_json) {
     return commands.invoke(name, args_json);
   };

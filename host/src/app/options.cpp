@@ -39,6 +39,10 @@ Result<Options> parse_options(const std::vector<std::string> &arguments) {
       if (!has_value)
         return failure("Option --donnees sans valeur");
       options.data_dir = arguments[++i];
+    } else if (argument == "--impression-vers") {
+      if (!has_value || arguments[i + 1].empty())
+        return failure("Option --impression-vers sans fichier");
+      options.print_file = arguments[++i];
     } else {
       return failure("Option inconnue : " + argument);
     }
@@ -48,6 +52,8 @@ Result<Options> parse_options(const std::vector<std::string> &arguments) {
     return failure("Les options --navigateur et --serveur-wifi s'excluent");
   if (options.port && !options.browser_mode && !headless_wifi)
     return failure("L'option --port ne s'emploie qu'avec --navigateur ou --serveur-wifi");
+  if (!options.print_file.empty() && (options.browser_mode || headless_wifi))
+    return failure("L'option --impression-vers ne s'emploie qu'avec la fenêtre");
   if (!options.state_dir.empty() && !headless_wifi)
     return failure("L'option --etat ne s'emploie qu'avec --serveur-wifi");
   return options;

@@ -21,6 +21,7 @@ using UserScriptPtr = std::unique_ptr<WebKitUserScript, ReleaseWith<webkit_user_
 using FeatureListPtr = std::unique_ptr<WebKitFeatureList, ReleaseWith<webkit_feature_list_unref>>;
 using ApplicationInfoPtr =
     std::unique_ptr<WebKitApplicationInfo, ReleaseWith<webkit_application_info_unref>>;
+using PaperSizePtr = std::unique_ptr<GtkPaperSize, ReleaseWith<gtk_paper_size_free>>;
 using ReplyPtr =
     std::unique_ptr<WebKitScriptMessageReply, ReleaseWith<webkit_script_message_reply_unref>>;
 

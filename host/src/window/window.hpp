@@ -14,6 +14,9 @@ struct WindowOptions {
   std::string data_dir;       // web view storage; empty means the user's data folder
   bool automation = false;    // accept a WebDriver session (tests)
   bool report_timing = false; // print the page's paint and load times (benchmark)
+  // Tests: the page's prints are written to this PDF, A4, without the print dialog. Empty: the
+  // system print dialog, as for any user.
+  std::string print_file;
 };
 
 // Runs one native command for the bridge: its name and its arguments as JSON text in, the JSON

@@ -1,5 +1,6 @@
 // GTK 4 / WebKitGTK 6 backend of the window: the talvik:// scheme on the embedded assets, the
-// promise bridge for native commands, persistent storage and optional WebDriver automation.
+// promise bridge for native commands, persistent storage, printing, and optional WebDriver
+// automation.
 #include "window/window.hpp"
 
 #include <filesystem>
@@ -99,6 +100,104 @@ void on_scheme_request(WebKitURISchemeRequest *request, gpointer data) {
   finish(request, 200, "OK", asset->content_type, std::move(asset->bytes));
 }
 
+// --- printing --------------------------------------------------------------------------------
+
+// The page asks for its print copy to be printed; printing needs the view, so it is served here on
+// the UI thread rather than by the command registry. The answer comes once the job is done (true)
+// or the person cancelled the dialog (false): the page keeps its print copy until then.
+constexpr const char *print_command = "imprimer_page";
+
+struct PrintJob {
+  // Declared in this order so that the reply is released before its context.
+  GObjectPtr<JSCContext> js;
+  ReplyPtr reply;
+  App *app = nullptr;
+  bool landscape = false;
+  GObjectPtr<WebKitPrintOperation> operation;
+  std::string error;
+};
+
+void answer_print(std::unique_ptr<PrintJob> job, const char *json) {
+  if (!job->error.empty()) {
+    const std::string message = "Impression impossible : " + job->error;
+    webkit_script_message_reply_return_error_message(job->reply.get(), message.c_str());
+    return;
+  }
+  const GObjectPtr<JSCValue> value(jsc_value_new_string(job->js.get(), json));
+  webkit_script_message_reply_return_value(job->reply.get(), value.get());
+}
+
+void on_print_failed(WebKitPrintOperation *, GError *error, gpointer data) {
+  static_cast<PrintJob *>(data)->error = error != nullptr ? error->message : "raison inconnue";
+}
+
+void on_print_finished(WebKitPrintOperation *, gpointer data) {
+  // The operation emitting this keeps itself alive until the emission ends.
+  answer_print(std::unique_ptr<PrintJob>(static_cast<PrintJob *>(data)), "true");
+}
+
+// With a print file (tests): A4 straight to that PDF through GTK's file printer, no dialog, so what
+// the paper would get can be read back. The printer's name is GTK's own, in the user's language.
+bool print_to_file(WebKitPrintOperation *operation, const std::string &path, std::string &error) {
+  std::error_code fault;
+  const std::filesystem::path file = std::filesystem::absolute(path, fault);
+  const CharsPtr uri(fault ? nullptr : g_filename_to_uri(file.c_str(), nullptr, nullptr));
+  if (!uri) {
+    error = "chemin invalide " + path;
+    return false;
+  }
+  const GObjectPtr<GtkPrintSettings> settings(gtk_print_settings_new());
+  gtk_print_settings_set_printer(settings.get(), g_dgettext("gtk40", "Print to File"));
+  gtk_print_settings_set(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+  gtk_print_settings_set(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_URI, uri.get());
+  webkit_print_operation_set_print_settings(operation, settings.get());
+  webkit_print_operation_print(operation);
+  return true;
+}
+
+gboolean start_print(gpointer data) {
+  std::unique_ptr<PrintJob> job(static_cast<PrintJob *>(data));
+  App *app = job->app;
+  job->operation.reset(webkit_print_operation_new(app->view));
+  WebKitPrintOperation *operation = job->operation.get();
+  const PaperSizePtr a4(gtk_paper_size_new(GTK_PAPER_NAME_A4));
+  const GObjectPtr<GtkPageSetup> page(gtk_page_setup_new());
+  gtk_page_setup_set_paper_size(page.get(), a4.get());
+  gtk_page_setup_set_orientation(page.get(), job->landscape ? GTK_PAGE_ORIENTATION_LANDSCAPE
+                                                            : GTK_PAGE_ORIENTATION_PORTRAIT);
+  webkit_print_operation_set_page_setup(operation, page.get());
+
+  if (!app->options.print_file.empty()) {
+    if (!print_to_file(operation, app->options.print_file, job->error)) {
+      answer_print(std::move(job), "false");
+      return G_SOURCE_REMOVE;
+    }
+  } else {
+    GtkRoot *root = gtk_widget_get_root(GTK_WIDGET(app->view));
+    // Returns once the person closed the dialog; printing then goes on in the background.
+    const WebKitPrintOperationResponse response = webkit_print_operation_run_dialog(
+        operation, GTK_IS_WINDOW(root) ? GTK_WINDOW(root) : nullptr);
+    if (response == WEBKIT_PRINT_OPERATION_RESPONSE_CANCEL) {
+      answer_print(std::move(job), "false");
+      return G_SOURCE_REMOVE;
+    }
+  }
+  g_signal_connect(operation, "failed", G_CALLBACK(on_print_failed), job.get());
+  // on_print_finished takes the job back.
+  g_signal_connect(operation, "finished", G_CALLBACK(on_print_finished), job.release());
+  return G_SOURCE_REMOVE;
+}
+
+// Queued on the main loop: the dialog's own loop never runs inside the bridge's message handler.
+void queue_print(App *app, const Json &args, GObjectPtr<JSCContext> js, ReplyPtr reply) {
+  const bool landscape = args.is_object() && args.contains("orientation") &&
+                         args["orientation"].is_string() && args["orientation"] == "landscape";
+  auto job = std::make_unique<PrintJob>(
+      PrintJob{std::move(js), std::move(reply), app, landscape, nullptr, {}});
+  // Handed over to the main loop; start_print takes it back.
+  g_idle_add(start_print, job.release());
+}
+
 // --- bridge ------------------------------------------------------------------------------------
 
 struct PendingReply {
@@ -139,6 +238,12 @@ gboolean on_bridge_message(WebKitUserContentManager *, JSCValue *value,
       !message["commande"].is_string() || !message.contains("arguments") ||
       !message["arguments"].is_string()) {
     webkit_script_message_reply_return_error_message(reply, "Message du pont illisible");
+    return TRUE;
+  }
+  if (message["commande"] == print_command) {
+    queue_print(app, Json::parse(message["arguments"].get<std::string>(), nullptr, false),
+                add_ref(jsc_value_get_context(value)),
+                ReplyPtr(webkit_script_message_reply_ref(reply)));
     return TRUE;
   }
   auto pending = std::make_unique<PendingReply>(
