@@ -19,6 +19,8 @@ export interface CommandesHote {
   };
   ouvrir_url_externe: { args: { url: string }; resultat: unknown };
   lire_source_appareil: { args: SansArguments; resultat: string };
+  /** Prints the page (its print copy) through the system dialog: true once printed, false when cancelled. */
+  imprimer_page: { args: { orientation: 'portrait' | 'landscape' }; resultat: boolean };
   demarrer_serveur_wifi: { args: { port: number; snapshotJson: string }; resultat: unknown };
   arreter_serveur_wifi: { args: SansArguments; resultat: unknown };
   etat_serveur_wifi: { args: SansArguments; resultat: unknown };

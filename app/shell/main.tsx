@@ -40,7 +40,13 @@ const controleur = new ControleurCoquille({
     livrer: (nom, type, base64, ouvrirApres) => livrerFichier(nom, type, base64, ouvrirApres),
     // Printing code arrives with the first print, as the viewer's does with the first preview.
     imprimer: async (description, orientation, gras) =>
-      (await import('../features/documents/impression/imprimer')).imprimerDocument(description, orientation, gras),
+      (await import('../features/documents/impression/imprimer')).imprimerDocument(
+        description,
+        orientation,
+        gras,
+        window,
+        hotePresent() ? (o) => invoquerHote('imprimer_page', { orientation: o }) : undefined,
+      ),
     ouverture: {
       parHote: hotePresent() ? (url) => invoquerHote('ouvrir_url_externe', { url }) : undefined,
       // No opener and no referrer: the chat page gets neither a handle on this window nor its address.

@@ -6,7 +6,8 @@ import { execFileSync, spawnSync } from 'node:child_process';
 import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { Session, WebDriver } from '../support/webdriver.ts';
+import type { Session } from '../support/webdriver.ts';
+import { installerProprietaire, ouvrirFenetre, type Fenetre } from './fenetre.ts';
 
 const binary = resolve(process.env.GAROLAN_BIN ?? 'build/garolan');
 const screenshots = resolve('test-output/screenshots');
@@ -42,50 +43,22 @@ const invokeAll = `
   })().then(done, (error) => done([{ ok: false, error: String(error) }]));`;
 
 describe('fenêtre de bureau', () => {
-  let driver: WebDriver;
+  let fenetre: Fenetre;
   let session: Session;
 
   before(async () => {
     mkdirSync(screenshots, { recursive: true });
-    driver = await WebDriver.start({
-      env: {
-        ...process.env,
-        USERPROFILE: profile,
-        GAROLAN_OPENER: opener,
-        NO_AT_BRIDGE: '1',
-      },
+    fenetre = await ouvrirFenetre(binary, ['--donnees', join(work, 'donnees')], {
+      USERPROFILE: profile,
+      GAROLAN_OPENER: opener,
     });
-    session = await Session.open(driver, binary, ['--automation', '--donnees', join(work, 'donnees')]);
-    await session.navigate('talvik://app/index.html');
+    session = fenetre.session;
     // A first start asks for the owner; the set-up is typed in the real window like a person would.
-    await session.waitFor(`return !!document.querySelector('input[name="identifiant"]');`);
-    await session.execute(`
-      const saisir = (nom, valeur) => {
-        const champ = document.querySelector('input[name="' + nom + '"]');
-        champ.value = valeur;
-        champ.dispatchEvent(new Event('input', { bubbles: true }));
-      };
-      saisir('identifiant', 'Patron');
-      saisir('pin', '246810');`);
-    // The screen renders the typed values on its next frame; submitting earlier would check the
-    // empty form it had before.
-    await session.executeAsync(`const fin = arguments[arguments.length - 1];
-      requestAnimationFrame(() => setTimeout(() => {
-        [...document.querySelectorAll('button')].find((b) => b.textContent.includes('Configurer ma structure')).click();
-        fin(true);
-      }, 50));`);
-    await session.waitFor(`return document.body.innerText.includes('Créer le compte et démarrer');`);
-    await session.executeAsync(`const fin = arguments[arguments.length - 1];
-      requestAnimationFrame(() => setTimeout(() => {
-        [...document.querySelectorAll('button')].find((b) => b.textContent.includes('Créer le compte et démarrer')).click();
-        fin(true);
-      }, 50));`);
-    await session.waitFor(`return document.body.innerText.includes('Tableau de bord');`);
+    await installerProprietaire(session);
   });
 
   after(async () => {
-    await session?.close().catch(() => undefined);
-    await driver?.stop();
+    await fenetre?.fermer();
   });
 
   test('la page embarquée est servie sur talvik://app/ avec le pont natif', async () => {

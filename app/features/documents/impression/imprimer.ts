@@ -1,7 +1,10 @@
 // Printing a document: the print copy is measured at the paper's width, cut into pages, placed in the
-// page's print-only container, and the system print dialog is opened for it 180 ms later; it is
-// removed 3 seconds after. When the copy cannot be placed, the window itself is printed (without its
-// bars and tools). Printing never reports a failure.
+// page's print-only container, and the system print dialog is opened for it 180 ms later. In the
+// desktop window the host prints it (WebKit's print operation, A4 in the copy's orientation) and
+// answers once the job is done or cancelled: the copy is removed then, never while the dialog is
+// still open. In a browser, whose print() returns once its dialog is closed, it is removed 3
+// seconds after. When the copy cannot be placed, the window itself is printed (without its bars and
+// tools). Printing never reports a failure.
 import { h, render } from 'preact';
 import type { Orientation } from '../../../domain/documents/orientation';
 import type { DescriptionDocument } from '../description';
@@ -76,11 +79,15 @@ function conteneur(doc: Document): HTMLElement {
 
 const attendre = (ms: number) => new Promise((r) => setTimeout(r, ms));
 
+/** The host's printing of the page: true once printed, false when the person cancelled. */
+export type ImprimerParHote = (orientation: Orientation) => Promise<boolean>;
+
 export async function imprimerDocument(
   d: DescriptionDocument,
   orientation: Orientation,
   libellesEnGras: boolean,
   fenetre: Window = window,
+  parHote?: ImprimerParHote,
 ): Promise<ResultatImpression> {
   const doc = fenetre.document;
   let place: (() => void) | null = null;
@@ -109,6 +116,15 @@ export async function imprimerDocument(
   }
   const retirer = place;
   await attendre(DELAI_AVANT_DIALOGUE_MS);
+  if (parHote) {
+    try {
+      await parHote(orientation);
+      retirer();
+      return { ok: true, message: MESSAGE_IMPRESSION_ENVOYEE };
+    } catch {
+      // The page's own print dialog below, on the same copy.
+    }
+  }
   try {
     fenetre.print();
   } finally {

@@ -1,0 +1,63 @@
+// The desktop window under test: started through WebKitWebDriver with the arguments a test needs,
+// and the owner set-up typed in the real window as a person would, so each test file begins on
+// the dashboard. Clicks and waits go through scripts run in the page.
+import { PROPRIETAIRE } from '../support/installation.ts';
+import { Session, WebDriver } from '../support/webdriver.ts';
+
+export interface Fenetre {
+  driver: WebDriver;
+  session: Session;
+  fermer(): Promise<void>;
+}
+
+export async function ouvrirFenetre(binaire: string, args: string[], env: NodeJS.ProcessEnv): Promise<Fenetre> {
+  const driver = await WebDriver.start({ env: { ...process.env, NO_AT_BRIDGE: '1', ...env } });
+  const session = await Session.open(driver, binaire, ['--automation', ...args]);
+  return {
+    driver,
+    session,
+    async fermer() {
+      await session.close().catch(() => undefined);
+      await driver.stop();
+    },
+  };
+}
+
+/** A click on the first button whose text (or description) is `texte`, once the page has it. */
+export async function cliquer(session: Session, texte: string, dans = 'document'): Promise<void> {
+  const trouver = `const portee = ${dans}; const b = portee && [...portee.querySelectorAll('button')].find((b) =>
+    b.textContent.trim() === arguments[0] || b.getAttribute('aria-label') === arguments[0]);`;
+  const deadline = Date.now() + 15_000;
+  while (Date.now() < deadline) {
+    const fait = await session.execute<boolean>(`${trouver} if (!b || b.disabled) return false; b.click(); return true;`, [texte]);
+    if (fait) return;
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  throw new Error(`bouton introuvable : ${texte}`);
+}
+
+/** Types the owner's set-up in the first-start screens and waits for the dashboard. */
+export async function installerProprietaire(session: Session): Promise<void> {
+  await session.navigate('talvik://app/index.html');
+  await session.waitFor(`return !!document.querySelector('input[name="identifiant"]');`);
+  await session.execute(
+    `const saisir = (nom, valeur) => {
+      const champ = document.querySelector('input[name="' + nom + '"]');
+      champ.value = valeur;
+      champ.dispatchEvent(new Event('input', { bubbles: true }));
+    };
+    saisir('identifiant', arguments[0]);
+    saisir('pin', arguments[1]);`,
+    [PROPRIETAIRE.identifiant, PROPRIETAIRE.pin],
+  );
+  // The screen renders the typed values on its next frame; submitting earlier would check the empty
+  // form it had before.
+  await session.executeAsync(`const fin = arguments[arguments.length - 1];
+    requestAnimationFrame(() => setTimeout(() => fin(true), 50));`);
+  await cliquer(session, 'Configurer ma structure');
+  await session.waitFor(`return document.body.innerText.includes('Créer le compte et démarrer');`);
+  await session.executeAsync(`const fin = arguments[arguments.length - 1];
+    requestAnimationFrame(() => setTimeout(() => fin(true), 50));`);
+  await cliquer(session, 'Créer le compte et démarrer');
+  await session.waitFor(`return document.body.innerText.includes('Tableau de bord');`);
+}
