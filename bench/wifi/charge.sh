@@ -1,26 +1,36 @@
 #!/usr/bin/env bash
 # Load on the Wi-Fi server (headless garolan) with wrk, beside a private nginx serving the same
 # response bytes: once with keep-alive (what wrk does by default) and once with one request per
-# connection, which is how our server always answers. Prints figures; never fails on a time.
+# connection, which is how our server always answers. Then the server under hostile clients: info
+# while one phone reads a large snapshot at 1 KB/s, info under slowloris, and mutations answered
+# after the state file is written (group commit) beside the former answer-before-write mode.
+# While it runs, a stand-in for the main device takes the mutations and republishes every 2 s, as
+# the real one does. Prints figures; never fails on a time.
 #
 #   bash bench/wifi/charge.sh
 #   DUREE=5s CONNEXIONS="1 10" bash bench/wifi/charge.sh
 #
 # DUREE: length of each wrk run (10s). CONNEXIONS: concurrent connections (1 10 50).
-# GAROLAN: host binary (build/garolan). GARDER=1 keeps the work folder (raw wrk outputs).
+# GAROLAN: host binary (build/garolan); an older build can be measured the same way.
+# SLOWLORIS: connections of the slowloris scenario (1000). DESCRIPTEURS: soft limit of open files
+# garolan starts with (1024, a desktop session's usual value). GARDER=1 keeps the work folder.
 set -euo pipefail
 
 ICI="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 RACINE="$(cd "$ICI/../.." && pwd)"
 # --fumee: one short run per scenario on small snapshots, so ./test.sh sees the bench still works.
 if [ "${1:-}" = "--fumee" ]; then
-  DUREE=1s CONNEXIONS=1 PETIT=50 GRAND=100
+  DUREE=1s CONNEXIONS=1 PETIT=50 GRAND=100 SLOWLORIS=50 INSTALLATION=0.3
 fi
 DUREE="${DUREE:-10s}"
 CONNEXIONS="${CONNEXIONS:-1 10 50}"
 # Records in the two snapshots measured.
 PETIT="${PETIT:-1000}"
 GRAND="${GRAND:-10000}"
+SLOWLORIS="${SLOWLORIS:-1000}"
+# Seconds a hostile client is given to settle in before a measure.
+INSTALLATION="${INSTALLATION:-2}"
+DESCRIPTEURS="${DESCRIPTEURS:-1024}"
 GAROLAN="${GAROLAN:-$RACINE/build/garolan}"
 OUTIL=(python3 "$ICI/outil.py")
 
@@ -65,8 +75,25 @@ TRAVAIL="$(mktemp -d /tmp/banc-wifi.XXXXXX)"
 chmod 755 "$TRAVAIL"
 GAROLAN_PID=""
 NGINX_PID=""
+MAITRE_PID=""
+HOSTILE_PID=""
+
+arreter_hostile() {
+  if [ -n "$HOSTILE_PID" ]; then
+    kill "$HOSTILE_PID" 2>/dev/null || true
+    wait "$HOSTILE_PID" 2>/dev/null || true
+    HOSTILE_PID=""
+  fi
+}
 
 arreter_garolan() {
+  arreter_hostile
+  if [ -n "$MAITRE_PID" ]; then
+    kill "$MAITRE_PID" 2>/dev/null || true
+    wait "$MAITRE_PID" 2>/dev/null || true
+    MAITRE_PID=""
+  fi
+  exec 3>&-
   if [ -n "$GAROLAN_PID" ]; then
     kill "$GAROLAN_PID" 2>/dev/null || true
     wait "$GAROLAN_PID" 2>/dev/null || true
@@ -165,19 +192,32 @@ attendre_port "$NGINX_KA_PORT" && attendre_port "$NGINX_CLOSE_PORT" ||
 # --- garolan -----------------------------------------------------------------------------------
 
 PORT=""
+# demarrer_garolan RECORDS [ENV=VALUE...]: the headless server on a snapshot of that size, its
+# standard input a pipe on which the main device's stand-in sends "tirer_mutations_wifi" and a
+# publication every 2 s (an older build that reads no commands simply ignores them).
 demarrer_garolan() {
   local fiches="$1" essai
+  shift
   local instantane="$TRAVAIL/instantane-$fiches.json"
-  local etat="$TRAVAIL/etat-$fiches"
+  local etat="$TRAVAIL/etat-$fiches-$RANDOM"
+  local commandes="$TRAVAIL/commandes-$RANDOM"
   mkdir -p "$etat"
-  "${OUTIL[@]}" instantane "$fiches" "$instantane"
-  "$GAROLAN" --serveur-wifi "$instantane" --port "$("${OUTIL[@]}" port)" --etat "$etat" \
-    >"$TRAVAIL/garolan-$fiches.out" 2>"$TRAVAIL/garolan-$fiches.err" &
+  mkfifo "$commandes"
+  [ -f "$instantane" ] || "${OUTIL[@]}" instantane "$fiches" "$instantane"
+  (
+    ulimit -Sn "$DESCRIPTEURS"
+    exec env "$@" "$GAROLAN" --serveur-wifi "$instantane" --port "$("${OUTIL[@]}" port)" \
+      --etat "$etat"
+  ) <"$commandes" >"$TRAVAIL/garolan-$fiches.out" 2>"$TRAVAIL/garolan-$fiches.err" &
   GAROLAN_PID=$!
+  exec 3>"$commandes"
   PORT=""
   for essai in $(seq 100); do
-    PORT="$("${OUTIL[@]}" champ "$TRAVAIL/garolan-$fiches.out" port)"
-    [ -n "$PORT" ] && break
+    # The status line; one Python start to read it, not one per try.
+    if grep -q '"port":' "$TRAVAIL/garolan-$fiches.out" 2>/dev/null; then
+      PORT="$("${OUTIL[@]}" champ "$TRAVAIL/garolan-$fiches.out" port)"
+      break
+    fi
     kill -0 "$GAROLAN_PID" 2>/dev/null || break
     sleep 0.1
   done
@@ -185,15 +225,26 @@ demarrer_garolan() {
     cat "$TRAVAIL/garolan-$fiches.err" >&2 || true
     echec "le serveur Wi-Fi n'a pas démarré ($fiches fiches)"
   fi
+  (
+    # The pause runs apart, so that a stop does not wait for it to end.
+    trap 'kill "$pause" 2>/dev/null; exit 0' TERM
+    while true; do
+      sleep 2 &
+      pause=$!
+      wait "$pause"
+      printf '%s\n' tirer_mutations_wifi 'maj_snapshot_wifi {"snapshotJson":"{}"}' >&3 || exit 0
+    done
+  ) &
+  MAITRE_PID=$!
   echo_err "garolan : $fiches fiches, port $PORT ($(du -h "$instantane" | cut -f1) d'instantané)"
 }
 
 JETON=""
+PIN="$("${OUTIL[@]}" pin)"
 connexion() {
-  local pin reponse
-  pin="$("${OUTIL[@]}" pin)"
+  local pin="$PIN" reponse
   reponse="$TRAVAIL/connexion.json"
-  curl -sS --fail-with-body -o "$reponse" -X POST -H 'Content-Type: application/json' \
+  curl -sS --max-time 60 --fail-with-body -o "$reponse" -X POST -H 'Content-Type: application/json' \
     -d "{\"identifiant\":\"ali\",\"pin_hash_hex\":\"$pin\"}" \
     "http://127.0.0.1:$PORT/api/wifi/login" || { cat "$reponse" >&2; echec "connexion refusée"; }
   JETON="$("${OUTIL[@]}" champ "$reponse" token)"
@@ -203,7 +254,7 @@ connexion() {
 # The reference file is exactly the body garolan answers, fetched just before its scenario.
 copier_reponse() {
   local chemin="$1" fichier="$2"
-  curl -sS --fail-with-body -H "Authorization: Bearer $JETON" -o "$NGX/html/$fichier" \
+  curl -sS --max-time 60 --fail-with-body -H "Authorization: Bearer $JETON" -o "$NGX/html/$fichier" \
     "http://127.0.0.1:$PORT$chemin" || echec "réponse de référence $chemin indisponible"
   chmod 644 "$NGX/html/$fichier"
   # Reject a file nginx would serve differently: its size on disk is what it sends.
@@ -249,6 +300,16 @@ if erreurs:
 EOF
 }
 
+# A scenario measured on garolan alone (nothing to compare it with on nginx), with the token of
+# the last login: a hostile client may hold up a login on an older build.
+scenario_seul() {
+  local nom="$1" chemin="$2" script="$3" c
+  for c in $CONNEXIONS; do
+    echo_err "$nom, $c connexion(s)"
+    mesurer "$nom" "$c" garolan "http://127.0.0.1:$PORT$chemin" "$script"
+  done
+}
+
 # One scenario: ours, then nginx with keep-alive, then nginx closing after each answer.
 scenario() {
   local nom="$1" chemin="$2" requete_nginx="$3" script="$4" c
@@ -277,14 +338,35 @@ copier_reponse /api/wifi/info info.json
 copier_reponse /api/wifi/snapshot "snapshot-$PETIT.json" "?fiches=$PETIT"
 scenario "info" /api/wifi/info "" lecture.lua
 scenario "snapshot $PETIT" /api/wifi/snapshot "?fiches=$PETIT" lecture.lua
+# Info while SLOWLORIS connections each drip one byte of a head that never ends, every 4 s.
+connexion
+"${OUTIL[@]}" slowloris "$PORT" "$SLOWLORIS" 4 &
+HOSTILE_PID=$!
+sleep "$INSTALLATION"
+scenario_seul "info, slowloris $SLOWLORIS" /api/wifi/info lecture.lua
+arreter_hostile
 arreter_garolan
 
 demarrer_garolan "$GRAND"
 connexion
 copier_reponse /api/wifi/snapshot "snapshot-$GRAND.json" "?fiches=$GRAND"
 scenario "snapshot $GRAND" /api/wifi/snapshot "?fiches=$GRAND" lecture.lua
-# Half the upserts create records, so the table grows past its size during these runs.
+# Info while one phone reads the large snapshot at 1 KB/s.
+connexion
+"${OUTIL[@]}" lecteur-lent "$PORT" "$JETON" 1024 &
+HOSTILE_PID=$!
+sleep "$INSTALLATION"
+scenario_seul "info, lecteur lent" /api/wifi/info lecture.lua
+arreter_hostile
+# Half the upserts create records, so the table grows past its size during these runs. Each is
+# answered once the state file holding it is written.
 FICHES="$GRAND" scenario "mutate ($GRAND)" /api/wifi/mutate "" mutation.lua
+arreter_garolan
+
+# The same mutations answered before the state file is written, as the server once did.
+demarrer_garolan "$GRAND" GAROLAN_BANC_ECRITURE_DIFFEREE=1
+connexion
+FICHES="$GRAND" scenario_seul "mutate ($GRAND), écriture différée" /api/wifi/mutate mutation.lua
 arreter_garolan
 
 OCCUPATION_APRES="$("${OUTIL[@]}" occupation)"

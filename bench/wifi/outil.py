@@ -1,9 +1,14 @@
 #!/usr/bin/env python3
-"""Helpers for charge.sh: snapshot files, a free local port, JSON fields and the final table."""
+"""Helpers for charge.sh: snapshot files, a free local port, JSON fields, the hostile clients of
+the resilience scenarios (a slow reader, slowloris) and the final table."""
+import collections
 import hashlib
 import json
+import resource
+import selectors
 import socket
 import sys
+import time
 
 PIN_HASH = hashlib.sha256(b"banc-wifi:123456").hexdigest()
 CLIENTS = ["Moussa Traoré", "Awa Ouédraogo", "Issa Sawadogo", "Fatou Kaboré", "Salif Zongo"]
@@ -86,6 +91,79 @@ def field(path: str, name: str) -> str:
             if isinstance(value, dict) and name in value:
                 return str(value[name])
     return ""
+
+
+def raise_descriptor_limit() -> None:
+    soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+    if soft < hard:
+        resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
+
+
+def slow_reader(port: int, token: str, bytes_per_second: int) -> None:
+    """Asks for the snapshot and reads it at the given rate, with a receive buffer so small that
+    the kernel cannot read ahead; asks again whenever the server closes. Runs until killed."""
+    request = (f"GET /api/wifi/snapshot HTTP/1.1\r\nHost: banc\r\n"
+               f"Authorization: Bearer {token}\r\n\r\n").encode()
+    chunk = max(1, bytes_per_second // 10)
+    while True:
+        s = socket.socket()
+        s.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+        s.connect(("127.0.0.1", port))
+        s.sendall(request)
+        while True:
+            try:
+                if not s.recv(chunk):
+                    break
+            except OSError:
+                break
+            time.sleep(0.1)
+        s.close()
+
+
+def slowloris(port: int, count: int, interval: float) -> None:
+    """Keeps `count` connections open, each sending one more byte of an endless head every
+    `interval` seconds, and opens a new one as soon as the server closes one. Runs until killed."""
+    raise_descriptor_limit()
+    selector = selectors.DefaultSelector()
+    drip = b"GET /api/wifi/info HTTP/1.1\r\nX-Lent: " + b"a" * 60000
+    queue = collections.deque()  # [next drip time, socket, bytes sent], soonest first
+
+    def open_one():
+        s = socket.socket()
+        s.setblocking(False)
+        try:
+            s.connect(("127.0.0.1", port))
+        except BlockingIOError:
+            pass
+        except OSError:
+            s.close()
+            return
+        entry = [time.monotonic() + interval, s, 0]
+        # Readable means closed: the server never answers a head that never ends.
+        selector.register(s, selectors.EVENT_READ, entry)
+        queue.append(entry)
+
+    for _ in range(count):
+        open_one()
+    while True:
+        for key, _ in selector.select(timeout=0.05):
+            selector.unregister(key.fileobj)
+            key.fileobj.close()
+            key.data[1] = None
+        now = time.monotonic()
+        while queue and (queue[0][1] is None or queue[0][0] <= now):
+            entry = queue.popleft()
+            if entry[1] is None:
+                continue
+            try:
+                entry[1].send(drip[entry[2]:entry[2] + 1])
+                entry[2] = (entry[2] + 1) % len(drip)
+            except OSError:
+                pass
+            entry[0] = now + interval
+            queue.append(entry)
+        for _ in range(count - len(selector.get_map())):
+            open_one()
 
 
 def busy_percent(seconds: float = 1.0) -> float:
@@ -172,35 +250,53 @@ def table(results_path: str) -> None:
     for row in rows:
         show(row)
 
-    print()
-    print("Objectifs (information, sans effet sur le code de sortie) :")
-    snap = runs.get(("snapshot 10 000", 10), {})
-    ours = get(snap, "garolan", "req_s")
-    for target, label in (("nginx_ka", "keep-alive"), ("nginx_close", "une requête par connexion")):
-        ref = get(snap, target, "req_s")
+    def find(prefix, connections=10):
+        """The run of the first scenario whose name starts with `prefix`, at that many
+        connections (else at the most connections measured)."""
+        named = [(c, run) for (name, c), run in runs.items() if name.startswith(prefix)]
+        exact = [run for c, run in named if c == connections]
+        if exact:
+            return exact[0]
+        return max(named, key=lambda item: item[0])[1] if named else {}
+
+    def ratio_line(label, run, target, goal):
+        ours, ref = get(run, "garolan", "req_s"), get(run, target, "req_s")
         if ours is None or not ref:
-            print(f"  snapshot 10 000 à 10 conn. ≥ 50 % de nginx ({label}) : non mesuré")
-        else:
-            ratio = ours / ref
-            verdict = "atteint" if ratio >= 0.5 else "NON atteint"
-            print(f"  snapshot 10 000 à 10 conn. ≥ 50 % de nginx ({label}) : "
-                  f"{100 * ratio:.0f} % -> {verdict}")
-    snap1 = runs.get(("snapshot 1 000", 10), {})
-    ours1 = get(snap1, "garolan", "req_s")
-    for target, label in (("nginx_ka", "keep-alive"), ("nginx_close", "une requête par connexion")):
-        ref = get(snap1, target, "req_s")
-        if ours1 is not None and ref:
-            verdict = "atteint" if ours1 / ref >= 0.5 else "NON atteint"
-            print(f"  snapshot 1 000 à 10 conn. ≥ 50 % de nginx ({label}) : "
-                  f"{100 * ours1 / ref:.0f} % -> {verdict}")
-    mutate = next((run for (name, c), run in runs.items() if name.startswith("mutate") and c == 10),
-                  {})
-    p99 = get(mutate, "garolan", "p99_ms")
-    if p99 is None:
-        print("  mutate p99 à 10 conn. < 50 ms : non mesuré")
-    else:
-        print(f"  mutate p99 à 10 conn. < 50 ms : {p99:.2f} ms -> "
-              f"{'atteint' if p99 < 50 else 'NON atteint'}")
+            print(f"  {label} : non mesuré")
+            return
+        verdict = "atteint" if ours / ref >= goal else "NON atteint"
+        print(f"  {label} : {100 * ours / ref:.0f} % (objectif ≥ {100 * goal:.0f} %) -> {verdict}")
+
+    print()
+    print("Objectifs et comparaisons (information, sans effet sur le code de sortie) :")
+    ratio_line("info, nous / nginx une requête par connexion", find("info"), "nginx_close", 0.6)
+    for size in ("1000", "10000"):
+        run = find(f"snapshot {size}")
+        ratio_line(f"snapshot {size}, nous / nginx keep-alive", run, "nginx_ka", 0.5)
+        ratio_line(f"snapshot {size}, nous / nginx une requête par connexion", run,
+                   "nginx_close", 0.5)
+    quiet = find("info")
+    for prefix in ("info, lecteur lent", "info, slowloris"):
+        run = find(prefix)
+        p99, calm = get(run, "garolan", "p99_ms"), get(quiet, "garolan", "p99_ms")
+        if p99 is None:
+            print(f"  {prefix} : non mesuré")
+            continue
+        errors = {k: v for k, v in run["garolan"]["erreurs"].items() if v}
+        print(f"  {prefix} : p99 {p99:.2f} ms (sans client hostile : {fmt_ms(calm)}), "
+              f"{fmt_rate(get(run, 'garolan', 'req_s'))} req/s"
+              + (f", erreurs {errors}" if errors else ", sans erreur"))
+    durable, deferred = {}, {}
+    for (name, c), run in runs.items():
+        if name.startswith("mutate") and "différée" in name:
+            deferred[c] = run
+        elif name.startswith("mutate"):
+            durable[c] = run
+    for c in sorted(set(durable) | set(deferred)):
+        a, b = durable.get(c, {}), deferred.get(c, {})
+        print(f"  mutate à {c} conn. : après écriture (groupée) {fmt_rate(get(a, 'garolan', 'req_s'))}"
+              f" req/s, p99 {fmt_ms(get(a, 'garolan', 'p99_ms'))} ; écriture différée "
+              f"{fmt_rate(get(b, 'garolan', 'req_s'))} req/s, p99 {fmt_ms(get(b, 'garolan', 'p99_ms'))}")
     if problems:
         print()
         print("Erreurs relevées par wrk :")
@@ -223,9 +319,14 @@ def main(argv):
         print(f"{busy_percent():.0f}")
     elif command == "tableau" and len(argv) == 3:
         table(argv[2])
+    elif command == "lecteur-lent" and len(argv) == 5:
+        slow_reader(int(argv[2]), argv[3], int(argv[4]))
+    elif command == "slowloris" and len(argv) == 5:
+        slowloris(int(argv[2]), int(argv[3]), float(argv[4]))
     else:
         sys.stderr.write("usage: outil.py instantane N FICHIER | pin | port | champ FICHIER NOM"
-                         " | occupation | tableau RESULTATS\n")
+                         " | occupation | tableau RESULTATS | lecteur-lent PORT JETON OCTETS/S"
+                         " | slowloris PORT CONNEXIONS SECONDES\n")
         return 2
     return 0
 
