@@ -221,6 +221,9 @@ def table(results_path: str) -> None:
             if errors:
                 problems.append(f"{scenario} c={connections} {target} : {data['requetes']} requêtes, "
                                 f"erreurs {errors}")
+            elif not data["requetes"]:
+                problems.append(f"{scenario} c={connections} {target} : aucune réponse pendant la "
+                                f"mesure ({data['duree_s']:.0f} s)")
 
     def get(run, target, name):
         data = run.get(target)
@@ -281,6 +284,9 @@ def table(results_path: str) -> None:
         p99, calm = get(run, "garolan", "p99_ms"), get(quiet, "garolan", "p99_ms")
         if p99 is None:
             print(f"  {prefix} : non mesuré")
+            continue
+        if not run["garolan"]["requetes"]:
+            print(f"  {prefix} : aucune réponse pendant la mesure")
             continue
         errors = {k: v for k, v in run["garolan"]["erreurs"].items() if v}
         print(f"  {prefix} : p99 {p99:.2f} ms (sans client hostile : {fmt_ms(calm)}), "
