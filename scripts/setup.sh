@@ -11,7 +11,7 @@ BUILD_PACKAGES=(build-essential cmake pkg-config git ca-certificates libwebkitgt
   libgtk-4-dev nlohmann-json3-dev zlib1g-dev libssl-dev libgtest-dev libgmock-dev
   libbenchmark-dev fonts-roboto-unhinted)
 TEST_PACKAGES=(clang-format python3 qpdf poppler-utils xvfb xauth webkit2gtk-driver chromium xdotool imagemagick dbus-x11
-  fonts-dejavu-core procps clang-14 libclang-rt-14-dev)
+  fonts-dejavu-core procps clang-14 libclang-rt-14-dev librsvg2-bin zbar-tools)
 
 say() { printf '[garolan] %s\n' "$*"; }
 
