@@ -6,9 +6,9 @@ import { lireMeta, lireParametre } from '../domain/store/acces';
 import type { Magasin } from '../domain/store/magasin';
 import { calculerIdentifiantCourtAppareil, type DependancesAppareil } from '../domain/appareil';
 import { compterModules, type ComptesModules } from '../domain/store/comptesModules';
+import { CLE_INVITATIONS } from '../features/team/invitations';
 
 export const TEXTE_CHARGEMENT = `Chargement de ${NOM_APPLICATION}...`;
-export const CLE_INVITATIONS = 'invitations_equipe';
 
 export interface DependancesDemarrage extends DependancesAppareil {
   ouvrirMagasin(): Promise<Magasin>;

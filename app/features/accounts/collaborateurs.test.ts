@@ -19,6 +19,8 @@ import {
 } from './collaborateurs';
 import { lireComptes, type Compte } from './comptes';
 import { verifierDeverrouillage } from './deverrouillage';
+import { lireMeta } from '../../domain/store/acces';
+import { CLE_INVITATIONS, creerInvitation } from '../team/invitations';
 import { compteDeTest, hacherFactice, outilsFactices } from './testComptes';
 
 const INCOMPLET =
@@ -158,6 +160,35 @@ describe('creerCollaborateur', () => {
     const r = await creerCollaborateur(magasin, formulaire(), null, outilsFactices());
     expect(r.ok && r.compte.telephone_whatsapp).toBe('+242');
     expect((await listerJournalRecent(magasin))[0]?.utilisateur).toBe('proprietaire');
+  });
+
+  test('avec son invitation : compte et invitation enregistrés ensemble, ou ni l’un ni l’autre', async () => {
+    const { magasin } = await magasinAvecProprietaire();
+    const inviter = (compte: Compte) =>
+      creerInvitation({
+        collaborateurId: compte.id,
+        identifiant: compte.identifiant,
+        nomComplet: compte.nom_complet,
+        telephone: compte.telephone_whatsapp ?? '',
+        base: 'talvik://app',
+        maintenant: new Date('2026-11-29T08:00:00.000Z'),
+        code: '004217',
+      });
+    const r = await creerCollaborateur(magasin, formulaire(), 'KossiM', { ...outilsFactices(), inviter });
+    expect(r.ok && r.message).toBe('Collaborateur créé (premier accès protégé). Invitation 004217 valable 15 minutes prête.');
+    expect(r.ok && r.invitation?.invitation.collaborateur_id).toBe(r.ok && r.compte.id);
+    expect(((await lireMeta(magasin, CLE_INVITATIONS)) as { code: string }[]).map((i) => i.code)).toEqual(['004217']);
+
+    const enPanne = () => {
+      throw new Error('aléa indisponible');
+    };
+    const echec = await creerCollaborateur(magasin, formulaire({ identifiant: 'ben' }), 'KossiM', {
+      ...outilsFactices(),
+      inviter: enPanne,
+    });
+    expect(echec.ok).toBe(false);
+    expect((await lireComptes(magasin)).map((c) => c.identifiant)).not.toContain('ben');
+    expect((await lireMeta(magasin, CLE_INVITATIONS)) as unknown[]).toHaveLength(1);
   });
 
   test('un identifiant existant à la casse et aux blancs près est refusé sans rien écrire ni hacher', async () => {

@@ -1,7 +1,9 @@
 // Collaborator accounts on the Équipe screen: the creation form with its defaults and checks,
 // creating, revoking and reactivating accounts with their journal entries, and the account table.
 import { dansTransaction, type Magasin, type Transaction } from '../../domain/store/magasin';
-import { TABLE_COMPTES, TABLE_JOURNAL } from '../../domain/store/schema';
+import { TABLE_COMPTES, TABLE_JOURNAL, TABLE_META } from '../../domain/store/schema';
+import type { Invitation } from '../team/invitations';
+import { ajouterInvitationDans } from '../team/stockageInvitations';
 import { paysDe } from '../../domain/structure/structure';
 import { UTILISATEUR_PAR_DEFAUT } from '../../domain/structure/parametresStructure';
 import { ajouterEntreeJournalDans } from '../../domain/store/journal';
@@ -107,21 +109,28 @@ export function validerCollaborateur(
 }
 
 export type ResultatCompte =
-  | { ok: true; message: string; compte: Compte }
+  | { ok: true; message: string; compte: Compte; invitation?: Creation }
   | { ok: false; message: string };
+
+/** The invitation made with a new account and the stored list it now heads. */
+export interface Creation {
+  invitation: Invitation;
+  liste: Invitation[];
+}
+
+export interface OutilsCreationCollaborateur extends OutilsCreation {
+  /** Makes the new account's invitation; stored with the account, in the same transaction. */
+  inviter?: (compte: Compte) => Invitation;
+}
 
 const acteurOuDefaut = (acteur: string | null | undefined) => acteur || UTILISATEUR_PAR_DEFAUT;
 
-/**
- * The message names only the account for now; once the invitation is created (step 5 of the
- * creation, between storing the account and its journal entry) the caller shows
- * messageCollaborateurCree(code) instead.
- */
+/** The account, its invitation (when the caller makes one) and the journal entry, all or nothing. */
 export async function creerCollaborateur(
   magasin: Magasin,
   formulaire: FormulaireCollaborateur,
   acteur: string | null | undefined,
-  outils: OutilsCreation,
+  outils: OutilsCreationCollaborateur,
 ): Promise<ResultatCompte> {
   try {
     // Checked before hashing so a plain typing error answers at once instead of after the hash.
@@ -145,14 +154,18 @@ export async function creerCollaborateur(
       telephone_whatsapp: formulaire.telephone.trim(),
       cree_le: (outils.horloge ?? magasin.horloge)().toISOString(),
     };
-    const refus = await dansTransaction(magasin, [TABLE_COMPTES, TABLE_JOURNAL], async (tx) => {
+    let creation: Creation | undefined;
+    const refus = await dansTransaction(magasin, [TABLE_COMPTES, TABLE_META, TABLE_JOURNAL], async (tx) => {
       // Checked again here: an account with the same name may have arrived while hashing.
       const presents = comptesDepuis(await tx.objectStore(TABLE_COMPTES).getAll());
       if (trouverParIdentifiant(presents, identifiant) !== undefined) {
         return MESSAGES_EQUIPE.identifiantExistant;
       }
       await tx.objectStore(TABLE_COMPTES).add(compte);
-      // The invitation for this account is created here once invitations exist.
+      if (outils.inviter) {
+        const invitation = outils.inviter(compte);
+        creation = { invitation, liste: await ajouterInvitationDans(tx, invitation) };
+      }
       await ajouterEntreeJournalDans(
         tx,
         magasin,
@@ -164,7 +177,8 @@ export async function creerCollaborateur(
       return null;
     });
     if (refus !== null) return { ok: false, message: refus };
-    return { ok: true, message: MESSAGES_EQUIPE.collaborateurCree, compte };
+    if (!creation) return { ok: true, message: MESSAGES_EQUIPE.collaborateurCree, compte };
+    return { ok: true, message: messageCollaborateurCree(creation.invitation.code), compte, invitation: creation };
   } catch {
     return { ok: false, message: MESSAGES_EQUIPE.echecCreation };
   }

@@ -7,6 +7,7 @@ import { MESSAGE_ACTION_REFUSEE, droitsDuRole } from '../../domain/droits';
 import type { Structure } from '../../domain/structure/structure';
 import type { Magasin } from '../../domain/store/magasin';
 import type { MagasinCles } from '../../platform/magasinCles';
+import type { Invitation } from '../team/invitations';
 import {
   SAISIE_ASSISTANT_INITIALE,
   creerProprietaire,
@@ -86,6 +87,13 @@ export interface DependancesComptes {
   surVerrouille(): void;
   /** The set-up stored the organisation's identity. */
   surStructure(structure: Structure): void;
+  /** Makes a new collaborator's invitation, and shows it once stored with the account. */
+  invitations?: InvitationsComptes | undefined;
+}
+
+export interface InvitationsComptes {
+  nouvelle(compte: Compte): Invitation;
+  adopter(invitation: Invitation, liste: readonly Invitation[]): Promise<void>;
 }
 
 export class ControleurComptes {
@@ -245,10 +253,19 @@ export class ControleurComptes {
   }
 
   creerCollaborateur(formulaire: FormulaireCollaborateur): Promise<boolean> {
-    const outils = { ...this.m_deps.secrets, uuid: this.m_deps.uuid };
-    return this.actionCompte((magasin) =>
-      creerCollaborateur(magasin, formulaire, this.m_ctx.etat().utilisateur, outils),
-    );
+    const invitations = this.m_deps.invitations;
+    const outils = {
+      ...this.m_deps.secrets,
+      uuid: this.m_deps.uuid,
+      ...(invitations ? { inviter: (compte: Compte) => invitations.nouvelle(compte) } : {}),
+    };
+    return this.actionCompte(async (magasin) => {
+      const resultat = await creerCollaborateur(magasin, formulaire, this.m_ctx.etat().utilisateur, outils);
+      if (resultat.ok && resultat.invitation && invitations) {
+        await invitations.adopter(resultat.invitation.invitation, resultat.invitation.liste);
+      }
+      return resultat;
+    });
   }
 
   revoquerCollaborateur(compte: Compte): Promise<boolean> {
