@@ -1,6 +1,7 @@
 // The shell's view: the loading notice until the start is done, the set-up or unlock screen before
-// any data, then the frame with the current screen and, above it, the unsaved-changes dialog and the
-// documents (the A4 viewer, the PDF progress). State and rules live in the controller.
+// any data, then the frame with the current screen and, above it, the unsaved-changes dialog, the
+// documents (the A4 viewer, the PDF progress) and the conflict dialog. State and rules live in the
+// controller.
 import { useEffect, useState } from 'preact/hooks';
 import { EcranAssistant } from '../features/accounts/EcranAssistant';
 import { EcranDeverrouillage } from '../features/accounts/EcranDeverrouillage';
@@ -24,6 +25,8 @@ export const MARQUE_PREMIER_ECRAN = 'talvik-premier-ecran';
 
 // The viewer and the PDF progress arrive with their code on the first document.
 const CoucheDocuments = differe(() => import('../features/documents/CoucheDocuments').then((m) => m.CoucheDocuments));
+// The conflict dialog arrives with its code on the first conflict.
+const ModaleConflitsSync = differe(() => import('../features/sync/ModaleConflitsSync').then((m) => m.ModaleConflitsSync));
 
 export function VueChargement({ echec }: { echec?: string | null }) {
   return echec ? (
@@ -108,6 +111,14 @@ export function Coquille({ controleur }: { controleur: ControleurCoquille }) {
         </Dialogue>
       )}
       {(etat.apercu !== null || etat.progressionPdf !== null) && <CoucheDocuments etat={etat} documents={c.documents} />}
+      {etat.conflits.length > 0 && (
+        <ModaleConflitsSync
+          conflits={etat.conflits}
+          resolutionEnCours={etat.resolutionEnCours}
+          surReporter={() => c.sync.conflits.reporter()}
+          surChoisir={(choix) => void c.sync.conflits.resoudre(choix)}
+        />
+      )}
     </>
   );
 }

@@ -135,4 +135,16 @@ describe('ControleurCoquille — rights hold on the actions, not only in the men
     await c.parametres.effacerExemples();
     expect(c.etat.comptesModules.module1).toBe(3);
   });
+
+  test('waiting conflicts take the back request before the screen: the queue empties, the screen stays', async () => {
+    const c = await demarre();
+    await c.ouvrirEcran('journal');
+    const conflit = { table: 'ordres_reparation', id: 'r1', local: { id: 'r1' }, distant: { id: 'r1', x: 1 }, source: 'paquet' } as const;
+    c.sync.conflits.ajouter([conflit, { ...conflit, id: 'r2' }, { ...conflit, id: 'r3' }]);
+    await c.retour();
+    expect(c.etat.conflits).toEqual([]);
+    expect(c.etat.navigation.ecran).toBe('journal');
+    await c.retour();
+    expect(c.etat.navigation.ecran).toBe('accueil');
+  });
 });

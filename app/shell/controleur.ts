@@ -24,6 +24,8 @@ import {
 } from '../features/documents/controleurDocuments';
 import { ControleurJournal, ETAT_JOURNAL_INITIAL, type EtatJournal } from '../features/journal/controleurJournal';
 import { ControleurParametres, type EtatParametres } from '../features/settings/controleurParametres';
+import { ETAT_CONFLITS_INITIAL, type EtatConflits } from '../features/sync/controleurConflits';
+import { ControleurSync, type EtatSync } from '../features/sync/controleurSync';
 import type { Theme, VariablesAffichage } from '../features/settings/preferencesAffichage';
 import type { HoteEspace } from '../features/workspace/hote';
 import { creerMemoireListe } from '../features/workspace/liste/memoire';
@@ -66,7 +68,7 @@ export interface EtatShell {
   barreLateraleRepliee: boolean;
 }
 
-export type EtatCoquille = EtatCommun & EtatShell & EtatComptes & EtatParametres & EtatJournal & EtatDocuments;
+export type EtatCoquille = EtatCommun & EtatShell & EtatComptes & EtatParametres & EtatJournal & EtatDocuments & EtatConflits;
 
 /** What the documents need of the page: the PDF worker, the file delivery, printing, links. */
 export type OutilsDocuments = Pick<DependancesDocuments, 'genererPdf' | 'livrer' | 'imprimer' | 'ouverture'>;
@@ -108,6 +110,7 @@ const ETAT_INITIAL: EtatCoquille = {
   orientations: { ...ORIENTATIONS_PAR_DEFAUT },
   ...ETAT_JOURNAL_INITIAL,
   ...ETAT_DOCUMENTS_INITIAL,
+  ...ETAT_CONFLITS_INITIAL,
 };
 
 export class ControleurCoquille implements HoteEspace {
@@ -125,6 +128,8 @@ export class ControleurCoquille implements HoteEspace {
   readonly parametres: ControleurParametres;
   readonly journal: ControleurJournal;
   readonly documents: ControleurDocuments;
+  /** Synchronisation packages and the conflict queue shown over every screen. */
+  readonly sync: ControleurSync;
 
   constructor(private readonly m_deps: DependancesCoquille) {
     this.comptes = new ControleurComptes(this.contexte<EtatComptes>(), {
@@ -154,6 +159,11 @@ export class ControleurCoquille implements HoteEspace {
       preferences: m_deps.preferences,
       structure: () => this.m_etat.structure,
       horloge: m_deps.horloge,
+    });
+    this.sync = new ControleurSync(this.contexte<EtatSync>(), {
+      livrer: m_deps.documents.livrer,
+      identifiantAppareil: () => this.m_etat.identifiantAppareil,
+      rafraichirComptes: () => this.rafraichirComptes(),
     });
     this.m_etat = { ...this.m_etat, ...this.parametres.etatInitial() };
     this.parametres.lireAffichage();
@@ -288,8 +298,11 @@ export class ControleurCoquille implements HoteEspace {
         case 'rechargerOrientations':
           this.parametres.rechargerOrientations();
           break;
+        case 'viderConflits':
+          this.sync.conflits.reporter();
+          break;
         default:
-          // Reloads of screens that do not exist yet (backup dialog, conflicts).
+          // Reloads of screens that do not exist yet (backup dialog).
           break;
       }
     }
@@ -310,6 +323,7 @@ export class ControleurCoquille implements HoteEspace {
     const complet: ContexteRetour = {
       selecteurDateOuvert: selecteurDateOuvert(),
       espacePrendLaDemande: this.m_espacePrendLaDemande ?? undefined,
+      conflitsEnAttente: this.sync.conflits.enAttente,
       ...contexte,
     };
     return this.appliquer(demandeRetour(this.m_etat.navigation, complet));

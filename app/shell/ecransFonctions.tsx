@@ -4,6 +4,7 @@ import type { ControleurCoquille, EtatCoquille } from './controleur';
 import { differe } from './differe';
 import { actionPermise } from '../domain/actions/action';
 import { ACTIONS_PARAMETRES } from '../features/settings/actions';
+import { ACTION_EXPORTER_PAQUET } from '../features/sync/actionsSync';
 import { libelleRole } from '../domain/droits';
 import { TableauDeBord } from '../features/dashboard/TableauDeBord';
 
@@ -60,6 +61,14 @@ export function EcranCourant({ etat, c }: { etat: EtatCoquille; c: ControleurCoq
           surCreer={(formulaire) => c.comptes.creerCollaborateur(formulaire)}
           surRevoquer={(compte) => void c.comptes.revoquerCollaborateur(compte)}
           surReactiver={(compte) => void c.comptes.reactiverCollaborateur(compte)}
+          paquetSync={
+            actionPermise(ACTION_EXPORTER_PAQUET, etat.droits, etat.modeCollaborateur)
+              ? {
+                  surExporter: () => void c.sync.exporterPaquet(),
+                  surImporter: (fichier) => void c.sync.importerPaquet(fichier),
+                }
+              : undefined
+          }
         />
       );
     case 'journal':

@@ -19,3 +19,4 @@ import '../features/documents/feuille/feuille.css';
 import '../features/documents/visionneuse/visionneuse.css';
 import '../features/documents/impression/impression.css';
 import '../features/documents/couche.css';
+import '../features/sync/sync.css';

@@ -1,6 +1,6 @@
 // The accounts part of the Équipe screen: the collaborator creation form and the table of every
 // account with its badges and the revoke / reactivate buttons. The caller stores and journals.
-import type { TargetedEvent } from 'preact';
+import type { ComponentChildren, TargetedEvent } from 'preact';
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { Bouton } from '../../ui/Bouton';
 import { Carte } from '../../ui/Carte';
@@ -28,6 +28,8 @@ export interface ProprietesCarteComptesEquipe {
   surCreer: (formulaire: FormulaireCollaborateur) => Promise<boolean>;
   surRevoquer: (compte: Compte) => void;
   surReactiver: (compte: Compte) => void;
+  /** What the screen puts under the account table (the synchronisation package buttons). */
+  sousLaTable?: ComponentChildren;
 }
 
 type ChampTexte = Exclude<keyof FormulaireCollaborateur, 'role'>;
@@ -225,6 +227,7 @@ export function CarteComptesEquipe(p: ProprietesCarteComptesEquipe) {
           </tbody>
         </table>
       </div>
+      {p.sousLaTable}
     </Carte>
   );
 }
