@@ -26,6 +26,13 @@ namespace {
 
 using std::chrono::milliseconds;
 using std::chrono::steady_clock;
+
+// What "at once" means for a freed slot: under ASan and UBSan every call is several times slower.
+#ifdef GAROLAN_SANITIZED
+constexpr double prompt_answer_s = 0.5;
+#else
+constexpr double prompt_answer_s = 0.1;
+#endif
 using wifi::testing::connect_loopback;
 using wifi::testing::http_body;
 using wifi::testing::read_to_end;
@@ -151,7 +158,7 @@ TEST_F(Limits, BusyToTheCapTheNewcomerIsClosedAtOnceThenServedOnceASlotFrees) {
   EXPECT_TRUE(freed.ends_with("\r\n\r\nok")) << freed;
   auto [took, answer] = timed_request("/");
   EXPECT_TRUE(answer.ends_with("\r\n\r\nok")) << answer;
-  EXPECT_LT(took, 0.1) << "a freed slot serves the next request at once";
+  EXPECT_LT(took, prompt_answer_s) << "a freed slot serves the next request at once";
 }
 
 TEST_F(Limits, ClientsStillSendingTheirRequestGiveWayToARealOne) {
@@ -165,7 +172,7 @@ TEST_F(Limits, ClientsStillSendingTheirRequestGiveWayToARealOne) {
 
   auto [took, answer] = timed_request("/");
   EXPECT_TRUE(answer.ends_with("\r\n\r\nok")) << answer;
-  EXPECT_LT(took, 0.1);
+  EXPECT_LT(took, prompt_answer_s);
   std::optional<std::string> oldest = wait_for_close(dripping.front(), milliseconds(1000));
   ASSERT_TRUE(oldest) << "the one dripping the longest made room";
   EXPECT_EQ(*oldest, "");

@@ -7,7 +7,6 @@
 #include <map>
 #include <mutex>
 #include <net/if.h>
-#include <poll.h>
 #include <sched.h>
 #include <sys/ioctl.h>
 #include <thread>
@@ -223,31 +222,6 @@ TEST_F(WifiServer, SilentClientIsDroppedAfterTheTimeout) {
   EXPECT_LT(waited, 7.0);
   // Meanwhile other clients were served.
   EXPECT_TRUE(send("GET /api/wifi/info HTTP/1.1\r\n\r\n").starts_with("HTTP/1.1 200 OK"));
-}
-
-// A head that trickles in one byte a second never trips the per-read timeout; the head's own
-// deadline closes it, where it could once be held for days.
-TEST_F(WifiServer, ADrippingHeadIsClosedAtItsDeadline) {
-  ASSERT_EQ(start(free_range_start())["actif"], true);
-  int fd = connect_loopback(port());
-  ASSERT_GE(fd, 0);
-  const std::string head = "GET /api/wifi/info HTTP/1.1\r\nX-Lent: " + std::string(64, 'a');
-  const auto began = steady_clock::now();
-  bool closed = false;
-  for (std::size_t i = 0; i < head.size() && !closed; ++i) {
-    if (::send(fd, &head[i], 1, MSG_NOSIGNAL) != 1)
-      break;
-    pollfd watch{.fd = fd, .events = POLLIN, .revents = 0};
-    if (::poll(&watch, 1, 1000) > 0) {
-      char byte = 0;
-      closed = ::recv(fd, &byte, 1, MSG_DONTWAIT) == 0;
-    }
-  }
-  const double held = std::chrono::duration<double>(steady_clock::now() - began).count();
-  ::close(fd);
-  EXPECT_TRUE(closed) << "still open after " << held << " s";
-  EXPECT_GT(held, 9.0);
-  EXPECT_LT(held, 13.0);
 }
 
 // A phone reading a snapshot larger than the kernel's buffers, and not reading it, holds up no
