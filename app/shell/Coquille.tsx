@@ -25,6 +25,8 @@ export const MARQUE_PREMIER_ECRAN = 'talvik-premier-ecran';
 
 // The viewer and the PDF progress arrive with their code on the first document.
 const CoucheDocuments = differe(() => import('../features/documents/CoucheDocuments').then((m) => m.CoucheDocuments));
+// The backup dialog, kept through a lock: it shows again over the screen reached after unlocking.
+const DialogueSauvegarde = differe(() => import('../features/backup/DialogueSauvegarde').then((m) => m.DialogueSauvegarde));
 // The conflict dialog arrives with its code on the first conflict.
 const ModaleConflitsSync = differe(() => import('../features/sync/ModaleConflitsSync').then((m) => m.ModaleConflitsSync));
 
@@ -111,6 +113,14 @@ export function Coquille({ controleur }: { controleur: ControleurCoquille }) {
         </Dialogue>
       )}
       {(etat.apercu !== null || etat.progressionPdf !== null) && <CoucheDocuments etat={etat} documents={c.documents} />}
+      {etat.dialogueSauvegarde && (
+        <DialogueSauvegarde
+          dialogue={etat.dialogueSauvegarde}
+          surPhrase={(phrase) => c.sauvegarde.saisirPhrase(phrase)}
+          surAnnuler={() => c.sauvegarde.annuler()}
+          surSoumettre={() => void c.sauvegarde.soumettre()}
+        />
+      )}
       {etat.conflits.length > 0 && (
         <ModaleConflitsSync
           conflits={etat.conflits}

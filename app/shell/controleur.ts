@@ -15,6 +15,11 @@ import { structureDepuis } from '../domain/structure/structure';
 import type { OutilsImage } from '../platform/images';
 import { creerMagasinMemoire, type MagasinCles } from '../platform/magasinCles';
 import { ControleurComptes, ETAT_COMPTES_INITIAL, type EtatComptes } from '../features/accounts/controleurComptes';
+import {
+  ControleurSauvegarde,
+  ETAT_SAUVEGARDE_INITIAL,
+  type EtatSauvegarde,
+} from '../features/backup/controleurSauvegarde';
 import type { OutilsSecrets } from '../features/accounts/comptes';
 import {
   ControleurDocuments,
@@ -68,7 +73,7 @@ export interface EtatShell {
   barreLateraleRepliee: boolean;
 }
 
-export type EtatCoquille = EtatCommun & EtatShell & EtatComptes & EtatParametres & EtatJournal & EtatDocuments & EtatConflits;
+export type EtatCoquille = EtatCommun & EtatShell & EtatComptes & EtatParametres & EtatJournal & EtatDocuments & EtatConflits & EtatSauvegarde;
 
 /** What the documents need of the page: the PDF worker, the file delivery, printing, links. */
 export type OutilsDocuments = Pick<DependancesDocuments, 'genererPdf' | 'livrer' | 'imprimer' | 'ouverture'>;
@@ -110,6 +115,7 @@ const ETAT_INITIAL: EtatCoquille = {
   orientations: { ...ORIENTATIONS_PAR_DEFAUT },
   ...ETAT_JOURNAL_INITIAL,
   ...ETAT_DOCUMENTS_INITIAL,
+  ...ETAT_SAUVEGARDE_INITIAL,
   ...ETAT_CONFLITS_INITIAL,
 };
 
@@ -128,6 +134,7 @@ export class ControleurCoquille implements HoteEspace {
   readonly parametres: ControleurParametres;
   readonly journal: ControleurJournal;
   readonly documents: ControleurDocuments;
+  readonly sauvegarde: ControleurSauvegarde;
   /** Synchronisation packages and the conflict queue shown over every screen. */
   readonly sync: ControleurSync;
 
@@ -163,6 +170,9 @@ export class ControleurCoquille implements HoteEspace {
     this.sync = new ControleurSync(this.contexte<EtatSync>(), {
       livrer: m_deps.documents.livrer,
       identifiantAppareil: () => this.m_etat.identifiantAppareil,
+      rafraichirComptes: () => this.rafraichirComptes(),
+    });
+    this.sauvegarde = new ControleurSauvegarde(this.contexte<EtatSauvegarde & Pick<EtatParametres, 'structure'>>(), {
       rafraichirComptes: () => this.rafraichirComptes(),
     });
     this.m_etat = { ...this.m_etat, ...this.parametres.etatInitial() };
@@ -298,6 +308,9 @@ export class ControleurCoquille implements HoteEspace {
         case 'rechargerOrientations':
           this.parametres.rechargerOrientations();
           break;
+        case 'fermerDialogueSauvegarde':
+          this.sauvegarde.fermerSiOuvert();
+          break;
         case 'viderConflits':
           this.sync.conflits.reporter();
           break;
@@ -322,6 +335,7 @@ export class ControleurCoquille implements HoteEspace {
     if (this.documents.fermerApercuSiOuvert()) return Promise.resolve();
     const complet: ContexteRetour = {
       selecteurDateOuvert: selecteurDateOuvert(),
+      dialogueSauvegardeOuvert: this.m_etat.dialogueSauvegarde !== null,
       espacePrendLaDemande: this.m_espacePrendLaDemande ?? undefined,
       conflitsEnAttente: this.sync.conflits.enAttente,
       ...contexte,

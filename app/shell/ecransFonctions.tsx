@@ -4,6 +4,7 @@ import type { ControleurCoquille, EtatCoquille } from './controleur';
 import { differe } from './differe';
 import { actionPermise } from '../domain/actions/action';
 import { ACTIONS_PARAMETRES } from '../features/settings/actions';
+import { sourceDepuisFichier } from '../features/backup/controleurSauvegarde';
 import { ACTION_EXPORTER_PAQUET } from '../features/sync/actionsSync';
 import { libelleRole } from '../domain/droits';
 import { TableauDeBord } from '../features/dashboard/TableauDeBord';
@@ -49,6 +50,8 @@ export function EcranCourant({ etat, c }: { etat: EtatCoquille; c: ControleurCoq
           surRetablir={() => p.retablirAffichage()}
           surGenerer={() => void p.genererExemples()}
           surEffacer={() => void p.effacerExemples()}
+          surExporterSauvegarde={() => c.sauvegarde.ouvrirExport()}
+          surChoisirSauvegarde={(fichier) => c.sauvegarde.ouvrirRestauration(sourceDepuisFichier(fichier))}
         />
       );
     case 'equipe':

@@ -19,4 +19,5 @@ import '../features/documents/feuille/feuille.css';
 import '../features/documents/visionneuse/visionneuse.css';
 import '../features/documents/impression/impression.css';
 import '../features/documents/couche.css';
+import '../features/backup/sauvegarde.css';
 import '../features/sync/sync.css';

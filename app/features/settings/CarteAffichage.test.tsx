@@ -21,6 +21,8 @@ function monter(changement: Partial<ProprietesCarteAffichage> = {}) {
     surRetablir: vi.fn(),
     surGenerer: vi.fn(),
     surEffacer: vi.fn(),
+    surExporterSauvegarde: vi.fn(),
+    surChoisirSauvegarde: vi.fn(),
     ...changement,
   };
   hote = document.createElement('div');
@@ -63,7 +65,13 @@ describe('CarteAffichage', () => {
     const apercu = hote.querySelector<HTMLInputElement>('.talvik-affichage__saisie');
     expect(apercu?.value).toBe(exemple);
     expect(apercu?.readOnly).toBe(true);
-    expect(boutons().map((b) => b.textContent)).toEqual([retablir, 'Générer des exemples', 'Effacer les exemples']);
+    expect(boutons().map((b) => b.textContent)).toEqual([
+      retablir,
+      'Exporter sauvegarde AES-256-GCM',
+      'Restaurer sauvegarde',
+      'Générer des exemples',
+      'Effacer les exemples',
+    ]);
   });
 
   it('sliders carry their bounds and their current value', () => {
@@ -96,9 +104,28 @@ describe('CarteAffichage', () => {
     expect(bouton('Effacer les exemples')?.className).toContain('talvik-bouton--danger');
   });
 
+  it('export opens the dialog; restore picks a JSON file, the same one again included', () => {
+    const p = monter();
+    act(() => bouton('Exporter sauvegarde AES-256-GCM')!.click());
+    expect(p.surExporterSauvegarde).toHaveBeenCalledOnce();
+    const entree = hote.querySelector<HTMLInputElement>('input[type="file"]')!;
+    expect(entree.accept).toBe('application/json,.json');
+    const ouvrir = vi.spyOn(entree, 'click').mockImplementation(() => undefined);
+    act(() => bouton('Restaurer sauvegarde')!.click());
+    expect(ouvrir).toHaveBeenCalledOnce();
+    const fichier = new File(['{}'], 'grl-sauvegarde-1.talvik.json', { type: 'application/json' });
+    for (let fois = 0; fois < 2; fois++) {
+      Object.defineProperty(entree, 'files', { value: [fichier], configurable: true });
+      act(() => {
+        entree.dispatchEvent(new Event('change', { bubbles: true }));
+      });
+    }
+    expect(vi.mocked(p.surChoisirSauvegarde).mock.calls).toEqual([[fichier], [fichier]]);
+  });
+
   it('disables the buttons while busy, not the sliders', () => {
     const p = monter({ occupe: true });
-    expect(boutons().map((b) => b.disabled)).toEqual([true, true, true]);
+    expect(boutons().map((b) => b.disabled)).toEqual([true, true, true, true, true]);
     act(() => bouton('Générer des exemples')!.click());
     expect(p.surGenerer).not.toHaveBeenCalled();
     expect(curseur('Hauteur')?.disabled).toBe(false);

@@ -1,6 +1,10 @@
 // The settings card "Affichage des formulaires, sauvegardes chiffrées et exemples": the two form
-// display sliders with their live preview, the reset, and the sample-data buttons.
+// display sliders with their live preview, the reset, the encrypted backup's export and restore,
+// and the sample-data buttons.
+import { useRef } from 'preact/hooks';
 import { Bouton } from '../../ui/Bouton';
+import { ACTIONS_SAUVEGARDE } from '../backup/actions';
+import { ACCEPTE_SAUVEGARDE } from '../backup/contenu';
 import { ACTIONS_PARAMETRES } from './actions';
 import { Carte } from '../../ui/Carte';
 import {
@@ -12,6 +16,7 @@ import {
 import './carteAffichage.css';
 
 const { genererExemples: generer, effacerExemples: effacer } = ACTIONS_PARAMETRES;
+const { exporter, restaurer } = ACTIONS_SAUVEGARDE;
 
 export interface ProprietesCarteAffichage {
   valeurs: ValeursAffichage;
@@ -21,10 +26,13 @@ export interface ProprietesCarteAffichage {
   surRetablir: () => void;
   surGenerer: () => void;
   surEffacer: () => void;
+  surExporterSauvegarde: () => void;
+  surChoisirSauvegarde: (fichier: File) => void;
 }
 
 export function CarteAffichage(p: ProprietesCarteAffichage) {
   const textes = textesCarteAffichage(p.valeurs, p.telephone);
+  const selecteur = useRef<HTMLInputElement>(null);
   const reglages = [
     { cle: 'hauteurChampPx', libelle: textes.hauteur, bornes: BORNES_HAUTEUR },
     { cle: 'espacementLibellePx', libelle: textes.espacement, bornes: BORNES_ESPACEMENT },
@@ -61,6 +69,26 @@ export function CarteAffichage(p: ProprietesCarteAffichage) {
       <div class="talvik-actions">
         <Bouton onClick={p.surRetablir} desactive={p.occupe}>
           {textes.retablir}
+        </Bouton>
+        <Bouton genre="principal" icone={exporter.icone} onClick={p.surExporterSauvegarde} desactive={p.occupe}>
+          {exporter.libelle}
+        </Bouton>
+        <input
+          ref={selecteur}
+          class="talvik-affichage__fichier"
+          type="file"
+          accept={ACCEPTE_SAUVEGARDE}
+          tabIndex={-1}
+          aria-hidden="true"
+          onChange={(e) => {
+            const fichier = e.currentTarget.files?.[0];
+            // Emptied at once, so choosing the same file again still opens the dialog.
+            e.currentTarget.value = '';
+            if (fichier) p.surChoisirSauvegarde(fichier);
+          }}
+        />
+        <Bouton icone={restaurer.icone} onClick={() => selecteur.current?.click()} desactive={p.occupe}>
+          {restaurer.libelle}
         </Bouton>
         <Bouton genre="principal" icone={generer.icone} onClick={p.surGenerer} desactive={p.occupe}>
           {generer.libelle}

@@ -28,6 +28,8 @@ export interface ProprietesParametres {
   surRetablir: () => void;
   surGenerer: () => void;
   surEffacer: () => void;
+  surExporterSauvegarde: () => void;
+  surChoisirSauvegarde: (fichier: File) => void;
 }
 
 const ONGLETS = [
@@ -90,6 +92,8 @@ export function EcranParametres(p: ProprietesParametres) {
           surRetablir={p.surRetablir}
           surGenerer={p.surGenerer}
           surEffacer={p.surEffacer}
+          surExporterSauvegarde={p.surExporterSauvegarde}
+          surChoisirSauvegarde={p.surChoisirSauvegarde}
         />
       </div>
     </section>
