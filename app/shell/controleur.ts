@@ -31,6 +31,13 @@ import { ControleurJournal, ETAT_JOURNAL_INITIAL, type EtatJournal } from '../fe
 import { ControleurParametres, type EtatParametres } from '../features/settings/controleurParametres';
 import { ETAT_CONFLITS_INITIAL, type EtatConflits } from '../features/sync/controleurConflits';
 import { ControleurSync, type EtatSync } from '../features/sync/controleurSync';
+import {
+  ControleurInvitations,
+  ETAT_INVITATIONS_INITIAL,
+  type DependancesInvitations,
+  type EtatInvitations,
+} from '../features/team/controleurInvitations';
+import { NOM_APPLICATION } from '../domain/identite';
 import type { Theme, VariablesAffichage } from '../features/settings/preferencesAffichage';
 import type { HoteEspace } from '../features/workspace/hote';
 import { creerMemoireListe } from '../features/workspace/liste/memoire';
@@ -73,7 +80,7 @@ export interface EtatShell {
   barreLateraleRepliee: boolean;
 }
 
-export type EtatCoquille = EtatCommun & EtatShell & EtatComptes & EtatParametres & EtatJournal & EtatDocuments & EtatConflits & EtatSauvegarde;
+export type EtatCoquille = EtatCommun & EtatShell & EtatComptes & EtatParametres & EtatJournal & EtatDocuments & EtatInvitations & EtatConflits & EtatSauvegarde;
 
 /** What the documents need of the page: the PDF worker, the file delivery, printing, links. */
 export type OutilsDocuments = Pick<DependancesDocuments, 'genererPdf' | 'livrer' | 'imprimer' | 'ouverture'>;
@@ -92,7 +99,13 @@ export interface DependancesCoquille extends DependancesDemarrage {
   session?: MagasinCles;
   horloge?: () => Date;
   documents: OutilsDocuments;
+  /** The clipboard, and the address invitation links start with (the Wi-Fi server's while sharing). */
+  invitations?: Partial<Pick<DependancesInvitations, 'copier' | 'adresseBase'>>;
 }
+
+/** Scheme, host and port the page is served from. */
+const adresseDeLaPage = () =>
+  typeof location === 'undefined' ? '' : `${location.protocol}//${location.host}`;
 
 const ETAT_INITIAL: EtatCoquille = {
   utilisateur: UTILISATEUR_PAR_DEFAUT,
@@ -115,6 +128,7 @@ const ETAT_INITIAL: EtatCoquille = {
   orientations: { ...ORIENTATIONS_PAR_DEFAUT },
   ...ETAT_JOURNAL_INITIAL,
   ...ETAT_DOCUMENTS_INITIAL,
+  ...ETAT_INVITATIONS_INITIAL,
   ...ETAT_SAUVEGARDE_INITIAL,
   ...ETAT_CONFLITS_INITIAL,
 };
@@ -134,6 +148,8 @@ export class ControleurCoquille implements HoteEspace {
   readonly parametres: ControleurParametres;
   readonly journal: ControleurJournal;
   readonly documents: ControleurDocuments;
+  /** Team invitations: the current one, the stored list, the check by hand. */
+  readonly invitations: ControleurInvitations;
   readonly sauvegarde: ControleurSauvegarde;
   /** Synchronisation packages and the conflict queue shown over every screen. */
   readonly sync: ControleurSync;
@@ -150,6 +166,10 @@ export class ControleurCoquille implements HoteEspace {
       surDeverrouille: () => this.appliquer(deverrouillerNavigation(this.m_etat.navigation)),
       surVerrouille: () => this.modifier({ navigation: fermerTiroirs(this.m_etat.navigation) }),
       surStructure: (structure) => this.modifier({ structure }),
+      invitations: {
+        nouvelle: (compte) => this.invitations.nouvelleInvitation(compte),
+        adopter: (invitation, liste) => this.invitations.adopter(invitation, liste),
+      },
     });
     this.parametres = new ControleurParametres(this.contexte<EtatParametres>(), {
       preferences: m_deps.preferences,
@@ -165,6 +185,15 @@ export class ControleurCoquille implements HoteEspace {
       ...m_deps.documents,
       preferences: m_deps.preferences,
       structure: () => this.m_etat.structure,
+      horloge: m_deps.horloge,
+    });
+    this.invitations = new ControleurInvitations(this.contexte<EtatInvitations>(), {
+      adresseBase: m_deps.invitations?.adresseBase ?? adresseDeLaPage,
+      copier: m_deps.invitations?.copier ?? (() => Promise.reject(new Error('presse-papiers absent'))),
+      application: NOM_APPLICATION,
+      proprietaire: () => this.m_etat.compteCourant?.nom_complet ?? '',
+      annoncer: (texte) => this.modifier({ messageAcces: texte }),
+      ouverture: m_deps.documents.ouverture,
       horloge: m_deps.horloge,
     });
     this.sync = new ControleurSync(this.contexte<EtatSync>(), {
@@ -227,6 +256,7 @@ export class ControleurCoquille implements HoteEspace {
     const d = resultat.donnees;
     this.m_magasin = d.magasin;
     this.comptes.demarrer(d.comptes);
+    this.invitations.demarrer(d.invitations);
     this.modifier({
       pret: true,
       modeCollaborateur: d.modeCollaborateur,

@@ -72,6 +72,23 @@ export function EcranCourant({ etat, c }: { etat: EtatCoquille; c: ControleurCoq
                 }
               : undefined
           }
+          invitations={
+            actionPermise(ACTION_EXPORTER_PAQUET, etat.droits, etat.modeCollaborateur)
+              ? {
+                  courante: etat.invitationCourante && {
+                    invitation: etat.invitationCourante,
+                    lien: c.invitations.lien(),
+                    message: c.invitations.message(),
+                    surCopierLien: () => void c.invitations.copierLien(),
+                    surCopierInvitation: () => void c.invitations.copierInvitation(),
+                    surWhatsApp: () => void c.invitations.envoyerWhatsApp(),
+                  },
+                  surValiderCode: (code) => c.invitations.validerCode(code),
+                  surInviter: (compte) => void c.invitations.inviter(compte),
+                  surNomWifi: (nom) => c.invitations.majNomWifi(nom),
+                }
+              : undefined
+          }
         />
       );
     case 'journal':

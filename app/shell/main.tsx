@@ -15,6 +15,7 @@ import { genererSelHex, hacherSecret } from '../platform/crypto';
 import { preferences } from '../platform/preferences';
 import { session } from '../platform/session';
 import { uuidV4 } from '../platform/random';
+import { copierTexte } from '../platform/pressePapiers';
 
 const racineDocument = document.documentElement;
 
@@ -53,6 +54,7 @@ const controleur = new ControleurCoquille({
       parNavigateur: (url) => void window.open(url, '_blank', 'noopener,noreferrer'),
     },
   },
+  invitations: { copier: (texte) => copierTexte(texte) },
 });
 
 observerDisposition(window, (mesures) => controleur.majDisposition(mesures));

@@ -21,3 +21,4 @@ import '../features/documents/impression/impression.css';
 import '../features/documents/couche.css';
 import '../features/backup/sauvegarde.css';
 import '../features/sync/sync.css';
+import '../features/team/invitations.css';

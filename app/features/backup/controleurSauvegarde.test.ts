@@ -1,99 +1,15 @@
 // The backup dialog's controller on a fake store: export then restore, what a restore replaces and
 // what it never touches, and every refusal leaving every table as it was.
-import { describe, expect, it, vi } from 'vitest';
-import type { ContexteControleur, EtatCommun } from '../../domain/actions/contexte';
+import { describe, expect, it } from 'vitest';
 import { CATALOGUE } from '../../domain/catalogue/modules';
 import { droitsDuRole } from '../../domain/droits';
-import { ecrireMeta, ecrireParametre, placerEnregistrements } from '../../domain/store/acces';
+import { ecrireParametre, placerEnregistrements } from '../../domain/store/acces';
 import { verifierChaineJournal } from '../../domain/store/journal';
-import type { Magasin } from '../../domain/store/magasin';
-import { TOUTES_LES_TABLES } from '../../domain/store/schema';
-import { magasinDeTest } from '../../domain/store/testMagasin';
-import { structureDepuis, type Structure } from '../../domain/structure/structure';
+import { structureDepuis } from '../../domain/structure/structure';
 import { chiffrerSauvegarde } from './chiffrement';
 import { MESSAGE_PHRASE_COURTE, MESSAGE_RESTAURATION_INVALIDE } from './contenu';
-import {
-  ControleurSauvegarde,
-  ETAT_SAUVEGARDE_INITIAL,
-  sourceDepuisFichier,
-  type EtatSauvegarde,
-  type LivrerOctets,
-} from './controleurSauvegarde';
 import { ecrireFichier } from './fichier';
-
-const ITERATIONS = 1000;
-const PHRASE = 'garage-2026';
-const [T1, T2, T3] = CATALOGUE.map((m) => m.table) as [string, string, string];
-const INSTANT = new Date('2026-12-01T10:00:00.000Z');
-
-const fiches = (prefixe: string, n: number) =>
-  Array.from({ length: n }, (_, i) => ({
-    id: `${prefixe}-${i + 1}`,
-    op_uuid: `op-${prefixe}-${i + 1}`,
-    version_enregistrement: 1,
-    cree_le: '2026-11-01T08:00:00.000Z',
-    modifie_le: '2026-11-01T08:00:00.000Z',
-    est_exemple: i === 0,
-    est_formation: i === 1,
-    nom_client: `Client ${prefixe} ${i + 1} é`,
-  }));
-
-/** Every table of the store, system tables included. */
-async function photo(magasin: Magasin) {
-  const tables = await Promise.all(TOUTES_LES_TABLES.map(async (t) => [t.nom, await magasin.base.getAll(t.nom)] as const));
-  return Object.fromEntries(tables);
-}
-
-async function garage() {
-  const magasin = await magasinDeTest();
-  await magasin.base.put('comptes', { id: 'c1', identifiant: 'Patron', role: 'proprietaire', actif: true, pin_hash: 'h1' });
-  await ecrireMeta(magasin, 'tombstones_sync', [{ table: T1, id: `${T1}-1`, deleted_at: 'x', deleted_by: 'y' }]);
-  await ecrireMeta(magasin, 'invitations_equipe', [{ code: '123456' }]);
-  await ecrireParametre(magasin, 'structure', { nomOrganisme: 'Garage du Port' });
-  for (const module of CATALOGUE) await placerEnregistrements(magasin, module.table, fiches(module.table, 4));
-  return magasin;
-}
-
-function monter(magasin: Magasin, droits = droitsDuRole('proprietaire')) {
-  let etat: EtatCommun & EtatSauvegarde & { structure: Structure } = {
-    utilisateur: 'Patron',
-    droits,
-    modeCollaborateur: false,
-    notice: null,
-    occupe: false,
-    structure: structureDepuis(undefined),
-    ...ETAT_SAUVEGARDE_INITIAL,
-  };
-  const ctx: ContexteControleur<EtatSauvegarde & { structure: Structure }> = {
-    etat: () => etat,
-    modifier: (c) => {
-      etat = { ...etat, ...c };
-    },
-    magasin: () => magasin,
-  };
-  const livres: { nom: string; octets: Uint8Array }[] = [];
-  const livrer = vi.fn<LivrerOctets>(async (nom, _type, morceaux) => {
-    livres.push({ nom, octets: new Uint8Array(await new Blob([...morceaux]).arrayBuffer()) });
-    return { ok: true, chemin: `/docs/${nom}`, message: `Fichier enregistré dans : /docs/${nom}` };
-  });
-  const rafraichirComptes = vi.fn(async () => undefined);
-  const c = new ControleurSauvegarde(ctx, {
-    rafraichirComptes,
-    livrer,
-    chiffrement: { iterations: ITERATIONS },
-    horloge: () => INSTANT,
-  });
-  return { c, etat: () => etat, livres, livrer, rafraichirComptes };
-}
-
-const source = (octets: Uint8Array | string, taille?: number) =>
-  sourceDepuisFichier(new Blob([typeof octets === 'string' ? octets : new Uint8Array(octets)]), taille);
-
-async function restaurer(m: ReturnType<typeof monter>, octets: Uint8Array | string, phrase = PHRASE) {
-  m.c.ouvrirRestauration(source(octets, 1000));
-  m.c.saisirPhrase(phrase);
-  await m.c.soumettre();
-}
+import { INSTANT, ITERATIONS, PHRASE, T1, T2, T3, fiches, garage, monter, photo, restaurer, source } from './testSauvegarde';
 
 /** A backup file made outside the app's export, of any content. */
 async function fichierDe(contenu: unknown, phrase = PHRASE): Promise<Uint8Array> {
