@@ -30,6 +30,12 @@ export interface ProprietesCarteComptesEquipe {
   surReactiver: (compte: Compte) => void;
   /** What the screen puts under the account table (the synchronisation package buttons). */
   sousLaTable?: ComponentChildren;
+  /** What the screen puts between the form and the table (the invitation and the code check). */
+  sousLeFormulaire?: ComponentChildren;
+  /** "Inviter (15 min)" in an active collaborator's row; no button without it. */
+  surInviter?: ((compte: Compte) => void) | undefined;
+  /** The form's "Nom Wi-Fi", which the invitation message uses. */
+  surNomWifi?: ((nomWifi: string) => void) | undefined;
 }
 
 type ChampTexte = Exclude<keyof FormulaireCollaborateur, 'role'>;
@@ -67,6 +73,7 @@ export function CarteComptesEquipe(p: ProprietesCarteComptesEquipe) {
     }
     const valeur = saisi.value;
     setFormulaire((f) => changerChampCollaborateur(f, champ, valeur));
+    if (champ === 'nomWifi') p.surNomWifi?.(valeur);
   };
 
   const creer = async () => {
@@ -163,6 +170,8 @@ export function CarteComptesEquipe(p: ProprietesCarteComptesEquipe) {
         </div>
       </form>
 
+      {p.sousLeFormulaire}
+
       <div class="talvik-comptes__table">
         <table class="talvik-table">
           <thead>
@@ -204,9 +213,13 @@ export function CarteComptesEquipe(p: ProprietesCarteComptesEquipe) {
                     {ligne.actions === 'Maître' ? (
                       <span class="talvik-comptes__maitre">{ligne.actions}</span>
                     ) : (
-                      // The "Inviter" button of an active row comes with invitations; not offered here yet.
                       compte !== undefined && (
                         <span class="talvik-comptes__boutons">
+                          {ligne.actions.includes('inviter') && p.surInviter && (
+                            <Bouton icone="qr" onClick={() => p.surInviter?.(compte)} desactive={p.occupe}>
+                              Inviter (15 min)
+                            </Bouton>
+                          )}
                           {ligne.actions.includes('revoquer') && (
                             <Bouton genre="danger" icone="fermer" onClick={() => p.surRevoquer(compte)} desactive={p.occupe}>
                               Révoquer

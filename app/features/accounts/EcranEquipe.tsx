@@ -1,8 +1,11 @@
-// The team screen: its title and the accounts card (creation form and account table), with the
-// synchronisation package buttons under the table for those allowed to use them.
+// The team screen: its title and the accounts card (creation form, the invitation on display and the
+// code check, account table), with the synchronisation package buttons under the table for those
+// allowed to use them.
 import { useRef } from 'preact/hooks';
 import { Bouton } from '../../ui/Bouton';
 import { ACCEPTE_PAQUET, ACTION_EXPORTER_PAQUET, ACTION_IMPORTER_PAQUET } from '../sync/actionsSync';
+import { BlocInvitation, type ProprietesBlocInvitation } from '../team/BlocInvitation';
+import { VerificationInvitation } from '../team/VerificationInvitation';
 import { CarteComptesEquipe, type ProprietesCarteComptesEquipe } from './CarteComptesEquipe';
 import type { Compte } from './comptes';
 
@@ -11,10 +14,23 @@ export interface ProprietesPaquetSync {
   surImporter: (fichier: File) => void;
 }
 
-export type ProprietesEquipe = Omit<ProprietesCarteComptesEquipe, 'comptes' | 'sousLaTable'> & {
+/** The invitation on display (none after a restart until one is made) and the code check. */
+export interface ProprietesInvitationsEquipe {
+  courante: Omit<ProprietesBlocInvitation, 'occupe'> | null;
+  surValiderCode: (code: string) => Promise<boolean>;
+  surInviter: (compte: Compte) => void;
+  surNomWifi: (nomWifi: string) => void;
+}
+
+export type ProprietesEquipe = Omit<
+  ProprietesCarteComptesEquipe,
+  'comptes' | 'sousLaTable' | 'sousLeFormulaire' | 'surInviter' | 'surNomWifi'
+> & {
   comptes: readonly Compte[];
   /** Absent without the right: no buttons. */
   paquetSync?: ProprietesPaquetSync | undefined;
+  /** Absent without the right: no invitation parts. */
+  invitations?: ProprietesInvitationsEquipe | undefined;
 };
 
 function BoutonsPaquetSync({ paquetSync, occupe }: { paquetSync: ProprietesPaquetSync; occupe: boolean }) {
@@ -38,7 +54,7 @@ function BoutonsPaquetSync({ paquetSync, occupe }: { paquetSync: ProprietesPaque
   );
 }
 
-export function EcranEquipe({ comptes, paquetSync, ...carte }: ProprietesEquipe) {
+export function EcranEquipe({ comptes, paquetSync, invitations, ...carte }: ProprietesEquipe) {
   return (
     <section class="talvik-ecran" aria-labelledby="talvik-equipe-titre">
       <h1 id="talvik-equipe-titre" class="talvik-titre-page">
@@ -48,6 +64,16 @@ export function EcranEquipe({ comptes, paquetSync, ...carte }: ProprietesEquipe)
         comptes={[...comptes]}
         {...carte}
         sousLaTable={paquetSync && <BoutonsPaquetSync paquetSync={paquetSync} occupe={carte.occupe} />}
+        sousLeFormulaire={
+          invitations && (
+            <>
+              {invitations.courante && <BlocInvitation {...invitations.courante} occupe={carte.occupe} />}
+              <VerificationInvitation occupe={carte.occupe} surValider={invitations.surValiderCode} />
+            </>
+          )
+        }
+        surInviter={invitations?.surInviter}
+        surNomWifi={invitations?.surNomWifi}
       />
     </section>
   );
