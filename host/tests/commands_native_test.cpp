@@ -182,6 +182,41 @@ TEST_F(NativeCommands, ReplacesAnExistingFileAndLeavesNoTemporaryFile) {
   EXPECT_EQ(names_in(fs::path(second).parent_path()), std::set<std::string>{"x.csv"});
 }
 
+// The window's request body path: same folder, names and answer as the command, bytes as sent
+// (any byte value, no base64), and the command's refusals before anything touches the disk.
+TEST_F(NativeCommands, BodySaveMatchesTheCommand) {
+  const platform::Environment environment =
+      platform::fixed_environment({{"USERPROFILE", (root() / "home").string()},
+                                   {"GAROLAN_OPENER", (root() / "opener").string()}});
+  const std::string bytes = "\x00\xff{\n  \"sel\": [\n    1\n  ]\n}"s;
+  Result<std::string> answer = save_local_file_body(
+      R"({"dossierApp":"TALVIK Garolan Pro","nomFichier":"grl-sauvegarde-1.talvik.json","ouvrirApres":false})",
+      bytes, environment);
+  ASSERT_TRUE(answer.ok()) << answer.error();
+  const fs::path expected =
+      root() / "home" / "Documents" / "TALVIK Garolan Pro" / "grl-sauvegarde-1.talvik.json";
+  EXPECT_EQ(Json::parse(answer.value()).get<std::string>(), expected.string());
+  EXPECT_EQ(read_file(expected), bytes);
+
+  // Names the file system may refuse are mended the command's way.
+  Result<std::string> unsafe = save_local_file_body(
+      R"({"dossierApp":"..","nomFichier":"../a:b.json","ouvrirApres":false})", "x", environment);
+  ASSERT_TRUE(unsafe.ok()) << unsafe.error();
+  EXPECT_EQ(Json::parse(unsafe.value()).get<std::string>(),
+            save(registry_with_profile(), save_arguments("..", "../a:b.json", "QUJD", false)));
+}
+
+TEST_F(NativeCommands, BodySaveRefusesMissingArgumentsAndWritesNothing) {
+  const platform::Environment environment =
+      platform::fixed_environment({{"USERPROFILE", (root() / "home").string()}});
+  for (const char *arguments :
+       {R"({"nomFichier":"a.json","ouvrirApres":false})",
+        R"({"dossierApp":"T","nomFichier":"a.json","ouvrirApres":"non"})", "pas du JSON", "[]"}) {
+    EXPECT_FALSE(save_local_file_body(arguments, "x", environment).ok()) << arguments;
+  }
+  EXPECT_TRUE(names_in(root() / "home").empty());
+}
+
 TEST_F(NativeCommands, InvalidBase64CreatesNothing) {
   EXPECT_EQ(save(registry_with_profile(), save_arguments("TALVIK", "x.pdf", "QU*D", false)),
             "error: Caractère base64 invalide");

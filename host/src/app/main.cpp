@@ -15,6 +15,7 @@
 #include "assets/asset_store.hpp"
 #include "base/text.hpp"
 #include "commands/commands.hpp"
+#include "commands/native.hpp"
 #include "commands/registry.hpp"
 #include "commands/wifi_commands.hpp"
 #include "platform/platform.hpp"
@@ -207,7 +208,10 @@ int main(int argc, char **argv) {
   auto invoke = [&commands](std::string_view name, std::string_view args_json) {
     return commands.invoke(name, args_json);
   };
-  Status ran = window::run(window_options, invoke, assets::AssetStore::builtin());
+  auto receive_file = [environment](std::string_view args_json, std::string_view bytes) {
+    return commands::save_local_file_body(args_json, bytes, environment);
+  };
+  Status ran = window::run(window_options, invoke, receive_file, assets::AssetStore::builtin());
   finish_state_file(wifi_shared);
   if (!ran)
     return start_failed(ran.error());

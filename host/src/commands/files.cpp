@@ -1,5 +1,5 @@
 // enregistrer_fichier_local: decodes a document sent by the UI and saves it under the user's
-// documents folder.
+// documents folder; the same save for bytes the window received as a request body.
 #include <cstdint>
 #include <filesystem>
 #include <system_error>
@@ -33,6 +33,33 @@ bool skipped_in_base64(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
 }
 
+// What the two ways of saving share once the bytes are known: folder, names, safe write, opener.
+Result<Json> save_bytes(const std::string &folder_name, const std::string &file_name,
+                        std::string_view bytes, bool open_after,
+                        const platform::Environment &environment) {
+  std::filesystem::path folder =
+      platform::documents_folder(environment) / safe_file_name(folder_name, default_folder);
+  // The UI shows this path to the user: a folder named relatively in the environment would mean
+  // nothing there.
+  std::error_code error;
+  if (std::filesystem::path full = std::filesystem::absolute(folder, error); !error)
+    folder = full;
+  error.clear();
+  std::filesystem::create_directories(folder, error);
+  if (error)
+    return failure("Création dossier impossible : " + error.message());
+
+  const std::filesystem::path file = folder / safe_file_name(file_name, default_file);
+  Status written = platform::write_file_safely(file, bytes);
+  if (!written)
+    return failure("Écriture fichier impossible : " + written.error());
+
+  // The document is saved either way; an opener that fails to start changes nothing about that.
+  if (open_after)
+    (void)platform::open_file(file, environment);
+  return Json(valid_utf8(platform::path_to_utf8(file)));
+}
+
 Result<Json> save_local_file(const Json &arguments, const platform::Environment &environment) {
   auto folder_name = args::text(arguments, save_command, "dossierApp");
   if (!folder_name)
@@ -51,28 +78,8 @@ Result<Json> save_local_file(const Json &arguments, const platform::Environment 
   auto bytes = decode_base64(content.value());
   if (!bytes)
     return failure(bytes.error());
-
-  std::filesystem::path folder =
-      platform::documents_folder(environment) / safe_file_name(folder_name.value(), default_folder);
-  // The UI shows this path to the user: a folder named relatively in the environment would mean
-  // nothing there.
-  std::error_code error;
-  if (std::filesystem::path full = std::filesystem::absolute(folder, error); !error)
-    folder = full;
-  error.clear();
-  std::filesystem::create_directories(folder, error);
-  if (error)
-    return failure("Création dossier impossible : " + error.message());
-
-  const std::filesystem::path file = folder / safe_file_name(file_name.value(), default_file);
-  Status written = platform::write_file_safely(file, bytes.value());
-  if (!written)
-    return failure("Écriture fichier impossible : " + written.error());
-
-  // The document is saved either way; an opener that fails to start changes nothing about that.
-  if (open_after.value())
-    (void)platform::open_file(file, environment);
-  return Json(valid_utf8(platform::path_to_utf8(file)));
+  return save_bytes(folder_name.value(), file_name.value(), bytes.value(), open_after.value(),
+                    environment);
 }
 
 } // namespace
@@ -99,6 +106,27 @@ Result<std::string> decode_base64(std::string_view text) {
     }
   }
   return bytes;
+}
+
+Result<std::string> save_local_file_body(std::string_view args_json, std::string_view bytes,
+                                         const platform::Environment &environment) {
+  const Json arguments = Json::parse(args_json, nullptr, false);
+  if (arguments.is_discarded() || !arguments.is_object())
+    return failure(std::string("Arguments illisibles pour la commande ") + save_command);
+  auto folder_name = args::text(arguments, save_command, "dossierApp");
+  if (!folder_name)
+    return failure(folder_name.error());
+  auto file_name = args::text(arguments, save_command, "nomFichier");
+  if (!file_name)
+    return failure(file_name.error());
+  auto open_after = args::boolean(arguments, save_command, "ouvrirApres");
+  if (!open_after)
+    return failure(open_after.error());
+  Result<Json> saved =
+      save_bytes(folder_name.value(), file_name.value(), bytes, open_after.value(), environment);
+  if (!saved)
+    return failure(saved.error());
+  return saved.value().dump();
 }
 
 Status register_file_commands(CommandRegistry &registry, const platform::Environment &environment) {

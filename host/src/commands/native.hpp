@@ -14,6 +14,12 @@ namespace garolan::commands {
 // the first "=" ends the data, incomplete trailing bits dropped. Any other character fails.
 Result<std::string> decode_base64(std::string_view text);
 
+// enregistrer_fichier_local for a file whose bytes came as the window's request body: the command's
+// arguments as JSON text without contenuBase64, the same folder, names, safe write and answer (the
+// saved path as JSON text), and the command's refusals.
+Result<std::string> save_local_file_body(std::string_view args_json, std::string_view bytes,
+                                         const platform::Environment &environment);
+
 // Links ouvrir_url_externe agrees to open with the system: WhatsApp click-to-chat and the
 // publisher's pages. Compared exactly, scheme and trailing "/" included.
 inline constexpr std::array<std::string_view, 2> allowed_link_prefixes = {

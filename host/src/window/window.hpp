@@ -1,6 +1,7 @@
 // The desktop window: one web view on the embedded UI, with the native command bridge.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,20 @@ struct WindowOptions {
 // text of its answer (or its error) out. Called beside the UI thread, possibly after run() ended.
 using CommandInvoker =
     std::function<Result<std::string>(std::string_view name, std::string_view args_json)>;
+
+// Saves a file the page sent as a request body: the arguments of enregistrer_fichier_local without
+// contenuBase64 as JSON text, the bytes; answers like the command. Called beside the UI thread.
+using FileReceiver =
+    std::function<Result<std::string>(std::string_view args_json, std::string_view bytes)>;
+
+// Where the page posts a file's bytes (the bridge's envoyerFichier), with the per-run token and the
+// arguments in headers. A large backup is ~150 MB: as base64 inside a bridge message it would be a
+// 200 MB text copied several times.
+inline constexpr const char *file_body_path = "/__hote/enregistrer_fichier_local";
+inline constexpr const char *file_token_header = "X-Talvik-Jeton";
+inline constexpr const char *file_arguments_header = "X-Talvik-Arguments";
+// Larger bodies are refused before they are read whole.
+inline constexpr std::size_t max_file_body_bytes = std::size_t{1} << 30;
 
 // Custom scheme origin of the UI; IndexedDB data lives under it, so it never changes.
 inline constexpr const char *scheme = "talvik";
@@ -50,6 +65,7 @@ inline constexpr const char *content_security_policy =
     "https://localhost:*";
 
 // Runs the window until it closes. Fails when the window system or the web view cannot start.
-Status run(const WindowOptions &options, CommandInvoker invoke, const assets::AssetStore &store);
+Status run(const WindowOptions &options, CommandInvoker invoke, FileReceiver receive_file,
+           const assets::AssetStore &store);
 
 } // namespace garolan::window

@@ -1,10 +1,11 @@
 // GTK 4 / WebKitGTK 6 backend of the window: the talvik:// scheme on the embedded assets, the
-// promise bridge for native commands, persistent storage, printing, and optional WebDriver
-// automation.
+// promise bridge for native commands (and for files sent as request bodies), persistent storage,
+// printing, and optional WebDriver automation.
 #include "window/window.hpp"
 
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -21,24 +22,42 @@ namespace {
 constexpr const char *bridge_name = "talvikHost";
 
 // Defines window.talvikHost.invoke(command, args) → Promise of the result's JSON text. Arguments
-// travel as JSON text so the host sees keys in the order the page wrote them.
-constexpr const char *bridge_script = R"JS((() => {
+// travel as JSON text so the host sees keys in the order the page wrote them. envoyerFichier(args,
+// blob) posts a file's bytes to the scheme with the run's token, kept in the closure; the fetch it
+// uses is the one of the page's start, before any of the page's own scripts ran.
+constexpr const char *bridge_script_head = R"JS((() => {
   const handlers = window.webkit && window.webkit.messageHandlers;
   const channel = handlers && handlers.talvikHost;
   if (!channel) return;
+  const post = window.fetch.bind(window);
+  const token = ')JS";
+constexpr const char *bridge_script_tail = R"JS(';
   const invoke = (command, args) => {
     if (typeof command !== 'string' || command === '')
       return Promise.reject(new Error('Commande invalide'));
     const argsJson = typeof args === 'string' ? args : JSON.stringify(args === undefined ? {} : args);
     return channel.postMessage(JSON.stringify({ commande: command, arguments: argsJson }));
   };
+  const envoyerFichier = async (argsJson, corps) => {
+    const reponse = await post('talvik://app/__hote/enregistrer_fichier_local', {
+      method: 'POST', body: corps,
+      headers: { 'X-Talvik-Jeton': token, 'X-Talvik-Arguments': encodeURIComponent(argsJson) },
+    });
+    const texte = await reponse.text();
+    if (!reponse.ok) throw new Error(texte);
+    return texte;
+  };
   Object.defineProperty(window, 'talvikHost', {
-    value: Object.freeze({ invoke }), writable: false, configurable: false, enumerable: false,
+    value: Object.freeze({ invoke, envoyerFichier }), writable: false, configurable: false,
+    enumerable: false,
   });
 })();)JS";
 
 struct App {
   CommandInvoker invoke;
+  FileReceiver receive_file;
+  // Per-run secret of the file endpoint, known only to the bridge script of the app's pages.
+  std::string file_token;
   const assets::AssetStore *store = nullptr;
   WindowOptions options;
   // Declared in this order so that they are released application first, then context, session.
@@ -82,14 +101,148 @@ void finish(WebKitURISchemeRequest *request, int status, const char *reason,
   webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
+// --- files sent as request bodies
+// -----------------------------------------------------------------
+
+constexpr const char *text_type = "text/plain; charset=utf-8";
+constexpr gsize body_read_bytes = gsize{1} << 20;
+
+std::string random_token() {
+  // 32 bytes from the system's random source (getrandom on Linux).
+  std::random_device source;
+  constexpr char digits[] = "0123456789abcdef";
+  std::string token;
+  for (int i = 0; i < 32; ++i) {
+    const unsigned byte = source() & 0xFFu;
+    token.push_back(digits[byte >> 4]);
+    token.push_back(digits[byte & 0xFu]);
+  }
+  return token;
+}
+
+// Constant time in the content of the texts: the token is never guessed a character at a time.
+bool same_secret(std::string_view given, std::string_view expected) {
+  if (given.size() != expected.size())
+    return false;
+  unsigned char difference = 0;
+  for (std::size_t i = 0; i < given.size(); ++i)
+    difference |= static_cast<unsigned char>(given[i] ^ expected[i]);
+  return difference == 0;
+}
+
+struct FileUpload {
+  GObjectPtr<WebKitURISchemeRequest> request;
+  GObjectPtr<GInputStream> body;
+  FileReceiver receive;
+  std::string args;
+  std::string bytes;
+  Result<std::string> outcome;
+};
+
+gboolean answer_upload(gpointer data) {
+  std::unique_ptr<FileUpload> upload(static_cast<FileUpload *>(data));
+  if (upload->outcome)
+    finish(upload->request.get(), 200, "OK", "application/json; charset=utf-8",
+           std::move(upload->outcome.value()));
+  else
+    finish(upload->request.get(), 500, "Internal Server Error", text_type, upload->outcome.error());
+  return G_SOURCE_REMOVE;
+}
+
+// The disk write may take a while for a large file: beside the UI thread, answered on it.
+void save_upload(std::unique_ptr<FileUpload> upload) {
+  std::thread([upload = std::move(upload)]() mutable {
+    upload->outcome = upload->receive(upload->args, upload->bytes);
+    upload->bytes = std::string();
+    // Handed over to the main loop; answer_upload takes it back.
+    g_idle_add(answer_upload, upload.release());
+  }).detach();
+}
+
+void read_body(std::unique_ptr<FileUpload> upload);
+
+void on_body_read(GObject *source, GAsyncResult *result, gpointer data) {
+  std::unique_ptr<FileUpload> upload(static_cast<FileUpload *>(data));
+  GError *error = nullptr;
+  const BytesPtr chunk(g_input_stream_read_bytes_finish(G_INPUT_STREAM(source), result, &error));
+  if (!chunk) {
+    const std::string reason = error != nullptr ? error->message : "raison inconnue";
+    g_clear_error(&error);
+    finish(upload->request.get(), 500, "Internal Server Error", text_type,
+           "Lecture du fichier impossible : " + reason);
+    return;
+  }
+  gsize size = 0;
+  const auto *bytes = static_cast<const char *>(g_bytes_get_data(chunk.get(), &size));
+  if (size == 0) {
+    save_upload(std::move(upload));
+    return;
+  }
+  if (upload->bytes.size() + size > max_file_body_bytes) {
+    finish(upload->request.get(), 413, "Content Too Large", text_type, "Fichier trop volumineux");
+    return;
+  }
+  upload->bytes.append(bytes, size);
+  read_body(std::move(upload));
+}
+
+void read_body(std::unique_ptr<FileUpload> upload) {
+  GInputStream *stream = upload->body.get();
+  // Handed over to GIO; on_body_read takes it back.
+  g_input_stream_read_bytes_async(stream, body_read_bytes, G_PRIORITY_DEFAULT, nullptr,
+                                  on_body_read, upload.release());
+}
+
+// Only a POST from the window's own view, showing the app, with the run's token is taken.
+void receive_file_body(App *app, WebKitURISchemeRequest *request) {
+  if (g_strcmp0(webkit_uri_scheme_request_get_http_method(request), "POST") != 0) {
+    finish(request, 405, "Method Not Allowed", text_type, "Méthode refusée");
+    return;
+  }
+  SoupMessageHeaders *headers = webkit_uri_scheme_request_get_http_headers(request);
+  const char *token =
+      headers != nullptr ? soup_message_headers_get_one(headers, file_token_header) : nullptr;
+  if (webkit_uri_scheme_request_get_web_view(request) != app->view ||
+      !is_app_uri(webkit_web_view_get_uri(app->view)) || token == nullptr ||
+      !same_secret(token, app->file_token)) {
+    finish(request, 403, "Forbidden", text_type, "Origine non autorisée");
+    return;
+  }
+  const char *encoded = soup_message_headers_get_one(headers, file_arguments_header);
+  const CharsPtr args(encoded != nullptr ? g_uri_unescape_string(encoded, nullptr) : nullptr);
+  if (!args) {
+    finish(request, 400, "Bad Request", text_type, "Arguments absents");
+    return;
+  }
+  const goffset declared = soup_message_headers_get_content_length(headers);
+  if (declared > 0 && static_cast<std::size_t>(declared) > max_file_body_bytes) {
+    finish(request, 413, "Content Too Large", text_type, "Fichier trop volumineux");
+    return;
+  }
+  GObjectPtr<GInputStream> body(webkit_uri_scheme_request_get_http_body(request));
+  if (!body) {
+    finish(request, 400, "Bad Request", text_type, "Contenu absent");
+    return;
+  }
+  auto upload = std::make_unique<FileUpload>(
+      FileUpload{add_ref(request), std::move(body), app->receive_file, args.get(), {}, Error{}});
+  if (declared > 0)
+    upload->bytes.reserve(static_cast<std::size_t>(declared));
+  read_body(std::move(upload));
+}
+
 void on_scheme_request(WebKitURISchemeRequest *request, gpointer data) {
-  const auto *app = static_cast<const App *>(data);
+  auto *app = static_cast<App *>(data);
   const char *uri = webkit_uri_scheme_request_get_uri(request);
   if (!is_app_uri(uri)) {
     finish(request, 404, "Not Found", "text/plain; charset=utf-8", "Introuvable");
     return;
   }
   std::string path = webkit_uri_scheme_request_get_path(request);
+  if (path == file_body_path) {
+    receive_file_body(app, request);
+    return;
+  }
   if (path.empty() || path == "/")
     path = start_page;
   std::optional<assets::Asset> asset = app->store->find(path);
@@ -368,8 +521,10 @@ void enable_storage_features(WebKitSettings *settings) {
 WebKitWebView *create_view(App &app) {
   const GObjectPtr<WebKitUserContentManager> content(webkit_user_content_manager_new());
   const char *allow[] = {"talvik://app/*", nullptr};
+  const std::string bridge_script =
+      std::string(bridge_script_head) + app.file_token + bridge_script_tail;
   const UserScriptPtr script(
-      webkit_user_script_new(bridge_script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+      webkit_user_script_new(bridge_script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr));
   webkit_user_content_manager_add_script(content.get(), script.get());
   webkit_user_content_manager_register_script_message_handler_with_reply(content.get(), bridge_name,
@@ -446,11 +601,14 @@ void on_activate(GtkApplication *gtk_app, gpointer data) {
 
 } // namespace
 
-Status run(const WindowOptions &options, CommandInvoker invoke, const assets::AssetStore &store) {
+Status run(const WindowOptions &options, CommandInvoker invoke, FileReceiver receive_file,
+           const assets::AssetStore &store) {
   if (!gtk_init_check())
     return failure("impossible d'ouvrir l'affichage graphique");
   App app;
   app.invoke = std::move(invoke);
+  app.receive_file = std::move(receive_file);
+  app.file_token = random_token();
   app.store = &store;
   app.options = options;
   // One window per process; the data folder is chosen per run, so no single-instance bus name.
