@@ -1,7 +1,9 @@
 // UI build and unit-test set-up. assets/ is the Vite root: its index.html is the page, and every
 // other file in it is copied into dist/ unchanged, at the same path, because the host and the
 // Wi-Fi server serve fixed URLs (/favicon.svg, /icones/*.svg, /medias/...).
+import { execFile } from 'node:child_process';
 import { readdir, readFile } from 'node:fs/promises';
+import { promisify } from 'node:util';
 import { join, relative, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import preact from '@preact/preset-vite';
@@ -56,12 +58,39 @@ function copierAssetsStatiques(): Plugin {
   };
 }
 
+// The issuer's logo, signature and stamp are drawn as SVG and rasterised here to the PNG files the
+// certificates embed (the PDF generator draws PNG and JPEG), by librsvg's rsvg-convert.
+const DOSSIER_EMETTEUR = 'medias/emetteur';
+
+function rasteriserEmetteur(): Plugin {
+  return {
+    name: 'talvik-visuels-emetteur',
+    apply: 'build',
+    async generateBundle() {
+      for (const chemin of await fichiersSous(join(dossierAssets, DOSSIER_EMETTEUR))) {
+        if (!chemin.endsWith('.svg')) continue;
+        let png: Buffer;
+        try {
+          ({ stdout: png } = await promisify(execFile)('rsvg-convert', ['--format', 'png', chemin], {
+            encoding: 'buffer',
+            maxBuffer: 16 << 20,
+          }));
+        } catch (raison) {
+          throw new Error(`rsvg-convert (paquet librsvg2-bin) n'a pas converti ${chemin} : ${String(raison)}`);
+        }
+        const nom = relative(dossierAssets, chemin).split(sep).join('/').replace(/\.svg$/, '.png');
+        this.emitFile({ type: 'asset', fileName: nom, source: png });
+      }
+    },
+  };
+}
+
 export default defineConfig({
   root: dossierAssets,
   // Absolute URLs: the same build answers at talvik://app/ and at deep links such as /rejoindre-equipe/x.
   base: '/',
   publicDir: false,
-  plugins: [sourcesApplication(), preact(), copierAssetsStatiques(), copierPolices()],
+  plugins: [sourcesApplication(), preact(), copierAssetsStatiques(), copierPolices(), rasteriserEmetteur()],
   worker: { format: 'es' },
   build: {
     outDir: join(racine, 'dist'),

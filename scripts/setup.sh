@@ -9,9 +9,9 @@ GAROLAN_BUILD="${GAROLAN_BUILD:-$GAROLAN_ROOT/build}"
 
 BUILD_PACKAGES=(build-essential cmake pkg-config git ca-certificates libwebkitgtk-6.0-dev
   libgtk-4-dev nlohmann-json3-dev zlib1g-dev libssl-dev libgtest-dev libgmock-dev
-  libbenchmark-dev fonts-roboto-unhinted)
+  libbenchmark-dev fonts-roboto-unhinted librsvg2-bin fonts-dejavu-core)
 TEST_PACKAGES=(clang-format python3 python3-cryptography qpdf poppler-utils xvfb xauth webkit2gtk-driver chromium xdotool imagemagick dbus-x11
-  fonts-dejavu-core procps clang-14 libclang-rt-14-dev librsvg2-bin zbar-tools)
+  fonts-dejavu-core procps clang-14 libclang-rt-14-dev zbar-tools)
 
 say() { printf '[garolan] %s\n' "$*"; }
 

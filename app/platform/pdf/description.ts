@@ -19,6 +19,8 @@ export interface LignesTableau {
 
 /** The footer of every page; `{page}` and `{pages}` in `droite` are replaced per page. */
 export interface PiedDePage {
+  /** Left-hand text, when the footer has one. */
+  gauche?: string;
   droite: string;
   marges: [number, number, number, number];
   taille: number;
@@ -87,7 +89,7 @@ export function materialiser(page: PagePdf): { [cle: string]: unknown } {
   if (piedDePage) {
     definition.footer = (numero: number, total: number) => ({
       columns: [
-        { text: '', width: '*' },
+        { text: piedDePage.gauche ?? '', width: '*' },
         {
           text: piedDePage.droite.replace('{page}', String(numero)).replace('{pages}', String(total)),
           alignment: 'right',
