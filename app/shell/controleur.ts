@@ -37,6 +37,10 @@ import {
   type DependancesInvitations,
   type EtatInvitations,
 } from '../features/team/controleurInvitations';
+import { ControleurFormation, ETAT_FORMATION_INITIAL, type EtatFormation } from '../features/training/controleurFormation';
+import type { ImagesEmetteur } from '../features/training/compositionTitre';
+import { VISUELS_EMETTEUR } from '../features/training/emetteur';
+import { imageEnDonnees } from '../platform/imageDistante';
 import { NOM_APPLICATION } from '../domain/identite';
 import type { Theme, VariablesAffichage } from '../features/settings/preferencesAffichage';
 import type { HoteEspace } from '../features/workspace/hote';
@@ -80,7 +84,7 @@ export interface EtatShell {
   barreLateraleRepliee: boolean;
 }
 
-export type EtatCoquille = EtatCommun & EtatShell & EtatComptes & EtatParametres & EtatJournal & EtatDocuments & EtatInvitations & EtatConflits & EtatSauvegarde;
+export type EtatCoquille = EtatCommun & EtatShell & EtatComptes & EtatParametres & EtatJournal & EtatDocuments & EtatInvitations & EtatFormation & EtatConflits & EtatSauvegarde;
 
 /** What the documents need of the page: the PDF worker, the file delivery, printing, links. */
 export type OutilsDocuments = Pick<DependancesDocuments, 'genererPdf' | 'livrer' | 'imprimer' | 'ouverture'>;
@@ -101,6 +105,16 @@ export interface DependancesCoquille extends DependancesDemarrage {
   documents: OutilsDocuments;
   /** The clipboard, and the address invitation links start with (the Wi-Fi server's while sharing). */
   invitations?: Partial<Pick<DependancesInvitations, 'copier' | 'adresseBase'>>;
+  /** The certificates' pictures; fetched from the app's files when not given. */
+  imagesEmetteur?: () => Promise<ImagesEmetteur>;
+}
+
+/** The issuer's logo, signature and stamp, fetched from the app's own files. */
+async function chargerImagesEmetteur(): Promise<ImagesEmetteur> {
+  const [logo, signature, cachet] = await Promise.all(
+    [VISUELS_EMETTEUR.logo, VISUELS_EMETTEUR.signature, VISUELS_EMETTEUR.cachet].map(imageEnDonnees),
+  );
+  return { logo: logo!, signature: signature!, cachet: cachet! };
 }
 
 /** Scheme, host and port the page is served from. */
@@ -129,6 +143,7 @@ const ETAT_INITIAL: EtatCoquille = {
   ...ETAT_JOURNAL_INITIAL,
   ...ETAT_DOCUMENTS_INITIAL,
   ...ETAT_INVITATIONS_INITIAL,
+  ...ETAT_FORMATION_INITIAL,
   ...ETAT_SAUVEGARDE_INITIAL,
   ...ETAT_CONFLITS_INITIAL,
 };
@@ -150,6 +165,8 @@ export class ControleurCoquille implements HoteEspace {
   readonly documents: ControleurDocuments;
   /** Team invitations: the current one, the stored list, the check by hand. */
   readonly invitations: ControleurInvitations;
+  /** The training screen: evaluations, results, certificates and the diploma. */
+  readonly formation: ControleurFormation;
   readonly sauvegarde: ControleurSauvegarde;
   /** Synchronisation packages and the conflict queue shown over every screen. */
   readonly sync: ControleurSync;
@@ -195,6 +212,13 @@ export class ControleurCoquille implements HoteEspace {
       annoncer: (texte) => this.modifier({ messageAcces: texte }),
       ouverture: m_deps.documents.ouverture,
       horloge: m_deps.horloge,
+    });
+    this.formation = new ControleurFormation(this.contexte<EtatFormation>(), {
+      apprenant: () => this.m_etat.compteCourant?.nom_complet ?? this.m_etat.utilisateur,
+      horloge: m_deps.horloge,
+      genererPdf: (page) => m_deps.documents.genererPdf(page),
+      livrer: m_deps.documents.livrer,
+      imagesEmetteur: m_deps.imagesEmetteur ?? chargerImagesEmetteur,
     });
     this.sync = new ControleurSync(this.contexte<EtatSync>(), {
       livrer: m_deps.documents.livrer,

@@ -12,6 +12,9 @@ import { TableauDeBord } from '../features/dashboard/TableauDeBord';
 const EcranEspace = differe(() => import('../features/workspace/EcranEspace').then((m) => m.EcranEspace));
 const EcranParametres = differe(() => import('../features/settings/EcranParametres').then((m) => m.EcranParametres));
 const EcranEquipe = differe(() => import('../features/accounts/EcranEquipe').then((m) => m.EcranEquipe));
+const EcranFormation = differe(() => import('../features/training/EcranFormation').then((m) => m.EcranFormation));
+const EcranAide = differe(() => import('../features/help/EcranAide').then((m) => m.EcranAide));
+const EcranAPropos = differe(() => import('../features/help/EcranAPropos').then((m) => m.EcranAPropos));
 const EcranJournal = differe(() => import('../features/journal/EcranJournal').then((m) => m.EcranJournal));
 
 export function EcranCourant({ etat, c }: { etat: EtatCoquille; c: ControleurCoquille }) {
@@ -100,6 +103,40 @@ export function EcranCourant({ etat, c }: { etat: EtatCoquille; c: ControleurCoq
           surVerifier={() => void c.journal.verifier()}
         />
       );
+    case 'formation':
+      return (
+        <EcranFormation
+          etat={etat}
+          apprenant={etat.compteCourant?.nom_complet ?? etat.utilisateur}
+          occupe={etat.occupe}
+          actions={{
+            ouvrir: () => c.formation.ouvrir(),
+            quitter: () => c.formation.quitter(),
+            entrainer: (moduleId) => {
+              c.entrainerSurFormulaire(moduleId);
+              void c.ouvrirModule(moduleId);
+            },
+            ouvrirEvaluation: (moduleId) => c.formation.ouvrirEvaluation(moduleId),
+            repondre: (question, option) => c.formation.repondre(question, option),
+            annulerEvaluation: () => c.formation.annulerEvaluation(),
+            corriger: () => c.formation.corriger(),
+            fermerMessage: () => c.formation.fermerMessage(),
+            ouvrirCertificat: (moduleId) => c.formation.ouvrirCertificat(moduleId),
+            ouvrirDiplome: () => c.formation.ouvrirDiplome(),
+            fermerTitre: () => c.formation.fermerTitre(),
+            telechargerTitre: () => c.formation.telechargerTitre(),
+          }}
+        />
+      );
+    case 'aide':
+      return (
+        <EcranAide
+          surOuvrirFormation={() => void c.ouvrirEcran('formation')}
+          surOuvrirModule={(moduleId) => void c.ouvrirModule(moduleId)}
+        />
+      );
+    case 'apropos':
+      return <EcranAPropos />;
     default:
       return (
         <TableauDeBord

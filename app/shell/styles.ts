@@ -22,3 +22,5 @@ import '../features/documents/couche.css';
 import '../features/backup/sauvegarde.css';
 import '../features/sync/sync.css';
 import '../features/team/invitations.css';
+import '../features/training/formation.css';
+import '../features/help/aide.css';

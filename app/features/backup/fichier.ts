@@ -324,48 +324,68 @@ export class LecteurFichier {
    * ends in the middle of a number (then answers -1 - the number's start), or the text breaks the rules.
    */
   private octets(cadre: CadreOctets, b: Uint8Array, i: number, fin: boolean): number {
+    // The frame's fields live in locals through the loop: 150 MB of text pass here byte by byte.
     const n = b.length;
+    let tampon = cadre.octets;
+    let longueur = cadre.longueur;
+    let attendValeur = cadre.etat !== 'apres';
+    const vide = cadre.etat === 'debut';
+    const rendre = (position: number) => {
+      cadre.octets = tampon;
+      cadre.longueur = longueur;
+      cadre.etat = attendValeur ? (longueur === 0 && vide ? 'debut' : 'valeur') : 'apres';
+      return position;
+    };
     while (i < n) {
       const c = b[i]!;
-      if (estBlanc(c)) {
+      if (c === 32 || c === 10 || c === 13 || c === 9) {
         i++;
         continue;
       }
-      if (cadre.etat === 'apres') {
+      if (!attendValeur) {
         if (c === 44) {
-          cadre.etat = 'valeur';
+          attendValeur = true;
           i++;
           continue;
         }
-        if (c === 93) return this.fermerOctets(cadre, i);
+        if (c === 93) {
+          rendre(i);
+          return this.fermerOctets(cadre, i);
+        }
         throw new ErreurFichier(`caractère inattendu en position ${i}`);
       }
-      if (c === 93 && cadre.etat === 'debut') return this.fermerOctets(cadre, i);
-      if (!estCaractereNombre(c)) throw new ErreurFichier(`octet attendu en position ${i}`);
+      if (c === 93 && vide && longueur === 0) {
+        rendre(i);
+        return this.fermerOctets(cadre, i);
+      }
       let j = i;
       let v = 0;
-      let chiffres = true;
-      while (j < n) {
-        const d = b[j]!;
-        if (d >= 48 && d <= 57) v = v * 10 + (d - 48);
-        else if (estCaractereNombre(d)) chiffres = false;
-        else break;
+      let d = c;
+      while (d >= 48 && d <= 57) {
+        v = v * 10 + (d - 48);
+        if (++j === n) break;
+        d = b[j]!;
+      }
+      let chiffres = j > i;
+      while (j < n && estCaractereNombre(b[j]!)) {
+        chiffres = false;
         j++;
       }
-      if (j === n && !fin) return -1 - i;
+      if (j === i) throw new ErreurFichier(`octet attendu en position ${i}`);
+      if (j === n && !fin) return -1 - rendre(i);
       // Digits only is the written form; "1.0e2" is still a valid way to write 100.
-      if (!chiffres || (b[i] === 48 && j - i > 1) || j - i > 3) v = this.nombre(b, i, j);
+      if (!chiffres || (c === 48 && j - i > 1) || j - i > 3) v = this.nombre(b, i, j);
       if (!Number.isInteger(v) || v < 0 || v > 255) throw new ErreurFichier(`octet hors de 0 à 255 en position ${i}`);
-      if (cadre.longueur === cadre.octets.length) {
-        const plus = new Uint8Array(cadre.octets.length * 2);
-        plus.set(cadre.octets);
-        cadre.octets = plus;
+      if (longueur === tampon.length) {
+        const plus = new Uint8Array(tampon.length * 2);
+        plus.set(tampon);
+        tampon = plus;
       }
-      cadre.octets[cadre.longueur++] = v;
-      cadre.etat = 'apres';
+      tampon[longueur++] = v;
+      attendValeur = false;
       i = j;
     }
-    return n;
+    return rendre(n);
   }
 
   private fermerOctets(cadre: CadreOctets, i: number): number {

@@ -1,6 +1,7 @@
 // The backup's reads and writes of the local store: every module table read for an export, and a
 // restore applied in ONE transaction over the restored tables, the settings and the journal, so a
 // record the store refuses in the third table leaves the first two as they were.
+import { unwrap } from 'idb';
 import { CATALOGUE } from '../../domain/catalogue/modules';
 import { ajouterEntreeJournalDans } from '../../domain/store/journal';
 import { dansTransaction, type Magasin } from '../../domain/store/magasin';
@@ -37,21 +38,20 @@ export async function appliquerRestauration(
   await dansTransaction(magasin, tables, async (tx) => {
     // Requests are queued without waiting for each: IndexedDB runs them in order, and the first
     // refusal rejects the whole and aborts the transaction.
-    const ecritures: Promise<unknown>[] = [];
-    try {
-      for (const { table, enregistrements } of plan.tables) {
-        const store = tx.objectStore(table);
-        ecritures.push(store.clear());
-        for (const e of enregistrements) ecritures.push(store.put(e));
-      }
-      if (plan.structure) ecritures.push(tx.objectStore(TABLE_PARAMETRES).put({ cle: CLE_STRUCTURE, valeur: plan.structure }));
-    } catch (refus) {
-      // A record without a usable key is refused at once; the requests already queued then fail
-      // with the abort, and their failures are expected.
-      void Promise.allSettled(ecritures);
-      throw refus;
+    // Plain requests, not one promise each: IndexedDB runs them in order, the transaction's end
+    // (awaited by dansTransaction) says whether all were done, and the first refusal aborts it. A
+    // record without a usable key is refused at once, by a throw here.
+    let refus: unknown = null;
+    const surErreur = (evenement: Event) => {
+      refus ??= (evenement.target as IDBRequest).error;
+    };
+    for (const { table, enregistrements } of plan.tables) {
+      const store = unwrap(tx.objectStore(table));
+      store.clear().onerror = surErreur;
+      for (const e of enregistrements) store.put(e).onerror = surErreur;
     }
-    await Promise.all(ecritures);
+    if (plan.structure) await tx.objectStore(TABLE_PARAMETRES).put({ cle: CLE_STRUCTURE, valeur: plan.structure });
+    if (refus) throw refus;
     await ajouterEntreeJournalDans(
       tx,
       magasin,
