@@ -98,6 +98,7 @@ bench "magasin (Chromium)" node --import tsx bench/ui/magasin.ts --fumee
 bench "magasin (fenêtre)" "${XVFB[@]}" node --import tsx bench/ui/magasin.ts --fenetre --fumee
 bench "hachage (Chromium)" node --import tsx bench/ui/hachage.ts --fumee
 bench "csv (Node)" node --import tsx bench/ui/csv.ts --fumee
+bench "sauvegarde (Chromium)" node --import tsx bench/ui/sauvegarde.ts --fumee
 bench "QR (Node)" node --import tsx bench/ui/qr.ts --fumee
 bench "documents PDF (Chromium)" node --import tsx bench/ui/documents.ts --fumee
 bench "démarrage (fenêtre)" "${XVFB[@]}" node --import tsx bench/startup.ts --fumee
