@@ -152,6 +152,7 @@ export function EcranCourant({ etat, c }: { etat: EtatCoquille; c: ControleurCoq
           peutChargerExemples={actionPermise(ACTIONS_PARAMETRES.chargerExemples, etat.droits, etat.modeCollaborateur)}
           occupe={etat.occupe}
           surModule={(id) => void c.ouvrirModule(id)}
+          surGuide={() => void c.ouvrirEcran('aide')}
           surChargerExemples={() => void p.chargerExemples()}
         />
       );

@@ -26,6 +26,8 @@ export interface ProprietesTableau {
   occupe: boolean;
   surModule: (id: string) => void;
   surChargerExemples: () => void;
+  /** "Guide interactif": the help screen. */
+  surGuide: () => void;
 }
 
 export function TableauDeBord(p: ProprietesTableau) {
@@ -55,13 +57,16 @@ export function TableauDeBord(p: ProprietesTableau) {
           )}
         </p>
       )}
-      {p.peutChargerExemples && total === 0 && (
-        <div class="talvik-actions talvik-tableau__actions">
+      <div class="talvik-actions talvik-tableau__actions">
+        {p.peutChargerExemples && total === 0 && (
           <Bouton genre="principal" icone={CHARGER.icone} onClick={p.surChargerExemples} desactive={p.occupe}>
             {CHARGER.libelle}
           </Bouton>
-        </div>
-      )}
+        )}
+        <Bouton icone="aide" onClick={p.surGuide}>
+          Guide interactif
+        </Bouton>
+      </div>
       <div class="talvik-chiffres">
         <div class="talvik-chiffre">
           <span class="talvik-chiffre__libelle">Total enregistrements</span>
