@@ -28,6 +28,8 @@ import {
   type EtatDocuments,
 } from '../features/documents/controleurDocuments';
 import { ControleurJournal, ETAT_JOURNAL_INITIAL, type EtatJournal } from '../features/journal/controleurJournal';
+import { ControleurPartage, ETAT_PARTAGE_INITIAL, type EtatPartage } from '../features/sharing/controleurPartage';
+import { creerHotePartage, lireEtatServeur, type HotePartage } from '../features/sharing/hotePartage';
 import { ControleurParametres, type EtatParametres } from '../features/settings/controleurParametres';
 import { ETAT_CONFLITS_INITIAL, type EtatConflits } from '../features/sync/controleurConflits';
 import { ControleurSync, type EtatSync } from '../features/sync/controleurSync';
@@ -84,7 +86,7 @@ export interface EtatShell {
   barreLateraleRepliee: boolean;
 }
 
-export type EtatCoquille = EtatCommun & EtatShell & EtatComptes & EtatParametres & EtatJournal & EtatDocuments & EtatInvitations & EtatFormation & EtatConflits & EtatSauvegarde;
+export type EtatCoquille = EtatCommun & EtatShell & EtatComptes & EtatParametres & EtatJournal & EtatDocuments & EtatInvitations & EtatFormation & EtatConflits & EtatSauvegarde & EtatPartage;
 
 /** What the documents need of the page: the PDF worker, the file delivery, printing, links. */
 export type OutilsDocuments = Pick<DependancesDocuments, 'genererPdf' | 'livrer' | 'imprimer' | 'ouverture'>;
@@ -105,6 +107,8 @@ export interface DependancesCoquille extends DependancesDemarrage {
   documents: OutilsDocuments;
   /** The clipboard, and the address invitation links start with (the Wi-Fi server's while sharing). */
   invitations?: Partial<Pick<DependancesInvitations, 'copier' | 'adresseBase'>>;
+  /** The Wi-Fi server's commands on the main device; without it, a browser's stand-ins. */
+  hotePartage?: HotePartage;
   /** The certificates' pictures; fetched from the app's files when not given. */
   imagesEmetteur?: () => Promise<ImagesEmetteur>;
 }
@@ -146,6 +150,7 @@ const ETAT_INITIAL: EtatCoquille = {
   ...ETAT_FORMATION_INITIAL,
   ...ETAT_SAUVEGARDE_INITIAL,
   ...ETAT_CONFLITS_INITIAL,
+  ...ETAT_PARTAGE_INITIAL,
 };
 
 export class ControleurCoquille implements HoteEspace {
@@ -170,6 +175,8 @@ export class ControleurCoquille implements HoteEspace {
   readonly sauvegarde: ControleurSauvegarde;
   /** Synchronisation packages and the conflict queue shown over every screen. */
   readonly sync: ControleurSync;
+  /** The main device's Wi-Fi sharing: server toggle, sessions, the 2-second host exchange. */
+  readonly partageWifi: ControleurPartage;
 
   constructor(private readonly m_deps: DependancesCoquille) {
     this.comptes = new ControleurComptes(this.contexte<EtatComptes>(), {
@@ -205,7 +212,8 @@ export class ControleurCoquille implements HoteEspace {
       horloge: m_deps.horloge,
     });
     this.invitations = new ControleurInvitations(this.contexte<EtatInvitations>(), {
-      adresseBase: m_deps.invitations?.adresseBase ?? adresseDeLaPage,
+      adresseBase: m_deps.invitations?.adresseBase ?? (() => this.partageWifi.urlBase() || adresseDeLaPage()),
+      surListeModifiee: async () => this.partageWifi.demanderEchange(0),
       copier: m_deps.invitations?.copier ?? (() => Promise.reject(new Error('presse-papiers absent'))),
       application: NOM_APPLICATION,
       proprietaire: () => this.m_etat.compteCourant?.nom_complet ?? '',
@@ -227,6 +235,14 @@ export class ControleurCoquille implements HoteEspace {
     });
     this.sauvegarde = new ControleurSauvegarde(this.contexte<EtatSauvegarde & Pick<EtatParametres, 'structure'>>(), {
       rafraichirComptes: () => this.rafraichirComptes(),
+    });
+    this.partageWifi = new ControleurPartage(this.contexte<EtatPartage>(), {
+      hote: m_deps.hotePartage ?? creerHotePartage(undefined, adresseDeLaPage),
+      memoire: () => ({ structure: this.m_etat.structure, invitations: this.m_etat.invitations }),
+      rebaser: (base) => this.invitations.rebaser(base),
+      remplacerInvitations: (valeur) => this.invitations.remplacerListe(valeur),
+      relireComptes: () => this.comptes.relireComptes(),
+      rafraichirComptesModules: () => this.rafraichirComptes(),
     });
     this.m_etat = { ...this.m_etat, ...this.parametres.etatInitial() };
     this.parametres.lireAffichage();
@@ -289,6 +305,7 @@ export class ControleurCoquille implements HoteEspace {
       structure: structureDepuis(d.structure),
       etatWifi: d.etatWifi,
     });
+    if (!d.modeCollaborateur) this.partageWifi.demarrer(lireEtatServeur(d.etatWifi));
   }
 
   // --- layout ---

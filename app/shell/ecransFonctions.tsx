@@ -5,13 +5,12 @@ import { differe } from './differe';
 import { actionPermise } from '../domain/actions/action';
 import { ACTIONS_PARAMETRES } from '../features/settings/actions';
 import { sourceDepuisFichier } from '../features/backup/controleurSauvegarde';
-import { ACTION_EXPORTER_PAQUET } from '../features/sync/actionsSync';
 import { libelleRole } from '../domain/droits';
 import { TableauDeBord } from '../features/dashboard/TableauDeBord';
 
 const EcranEspace = differe(() => import('../features/workspace/EcranEspace').then((m) => m.EcranEspace));
 const EcranParametres = differe(() => import('../features/settings/EcranParametres').then((m) => m.EcranParametres));
-const EcranEquipe = differe(() => import('../features/accounts/EcranEquipe').then((m) => m.EcranEquipe));
+const EcranEquipe = differe(() => import('./ecranEquipe').then((m) => m.EcranEquipeCompose));
 const EcranFormation = differe(() => import('../features/training/EcranFormation').then((m) => m.EcranFormation));
 const EcranAide = differe(() => import('../features/help/EcranAide').then((m) => m.EcranAide));
 const EcranAPropos = differe(() => import('../features/help/EcranAPropos').then((m) => m.EcranAPropos));
@@ -58,42 +57,7 @@ export function EcranCourant({ etat, c }: { etat: EtatCoquille; c: ControleurCoq
         />
       );
     case 'equipe':
-      return (
-        <EcranEquipe
-          comptes={etat.comptes}
-          paysCode={etat.structure.paysCode}
-          occupe={etat.occupe}
-          message={etat.messageAcces}
-          surCreer={(formulaire) => c.comptes.creerCollaborateur(formulaire)}
-          surRevoquer={(compte) => void c.comptes.revoquerCollaborateur(compte)}
-          surReactiver={(compte) => void c.comptes.reactiverCollaborateur(compte)}
-          paquetSync={
-            actionPermise(ACTION_EXPORTER_PAQUET, etat.droits, etat.modeCollaborateur)
-              ? {
-                  surExporter: () => void c.sync.exporterPaquet(),
-                  surImporter: (fichier) => void c.sync.importerPaquet(fichier),
-                }
-              : undefined
-          }
-          invitations={
-            actionPermise(ACTION_EXPORTER_PAQUET, etat.droits, etat.modeCollaborateur)
-              ? {
-                  courante: etat.invitationCourante && {
-                    invitation: etat.invitationCourante,
-                    lien: c.invitations.lien(),
-                    message: c.invitations.message(),
-                    surCopierLien: () => void c.invitations.copierLien(),
-                    surCopierInvitation: () => void c.invitations.copierInvitation(),
-                    surWhatsApp: () => void c.invitations.envoyerWhatsApp(),
-                  },
-                  surValiderCode: (code) => c.invitations.validerCode(code),
-                  surInviter: (compte) => void c.invitations.inviter(compte),
-                  surNomWifi: (nom) => c.invitations.majNomWifi(nom),
-                }
-              : undefined
-          }
-        />
-      );
+      return <EcranEquipe etat={etat} c={c} />;
     case 'journal':
       return (
         <EcranJournal

@@ -10,7 +10,8 @@ import { ouvrirMagasin } from '../domain/store/magasin';
 import { livrerFichier } from '../platform/fileDelivery';
 import { outilsImageNavigateur } from '../platform/images';
 import { genererPdf } from '../platform/pdf/generateur';
-import { hotePresent, invoquerHote } from '../platform/hostBridge';
+import { hotePresent, invoquerHote, pontDeLaFenetre } from '../platform/hostBridge';
+import { creerHotePartage } from '../features/sharing/hotePartage';
 import { genererSelHex, hacherSecret } from '../platform/crypto';
 import { preferences } from '../platform/preferences';
 import { session } from '../platform/session';
@@ -55,6 +56,7 @@ const controleur = new ControleurCoquille({
     },
   },
   invitations: { copier: (texte) => copierTexte(texte) },
+  hotePartage: creerHotePartage(pontDeLaFenetre(), () => location.origin),
 });
 
 observerDisposition(window, (mesures) => controleur.majDisposition(mesures));

@@ -24,3 +24,4 @@ import '../features/sync/sync.css';
 import '../features/team/invitations.css';
 import '../features/training/formation.css';
 import '../features/help/aide.css';
+import '../features/sharing/partage.css';

@@ -2,6 +2,7 @@
 // records, putting records as they are (synchronisation), clearing and refilling tables (restore),
 // merging received tombstones.
 import type { EnregistrementMetier } from '../catalogue/types';
+import { noterEcriture } from './ecritures';
 import { dansTransaction, type Magasin } from './magasin';
 import { TABLE_META, TABLE_PARAMETRES, exigerTableMetier } from './schema';
 import { ajouterTombstones, lireTombstonesDans, ecrireTombstonesDans, type Tombstone } from './tombstones';
@@ -21,11 +22,19 @@ export const lireParametre = (magasin: Magasin, cle: string) =>
 export const lireMeta = (magasin: Magasin, cle: string) => lireValeur(magasin, TABLE_META, cle);
 
 export async function ecrireParametre(magasin: Magasin, cle: string, valeur: unknown) {
-  await magasin.base.put(TABLE_PARAMETRES, { cle, valeur });
+  try {
+    await magasin.base.put(TABLE_PARAMETRES, { cle, valeur });
+  } finally {
+    noterEcriture(magasin, [TABLE_PARAMETRES]);
+  }
 }
 
 export async function ecrireMeta(magasin: Magasin, cle: string, valeur: unknown) {
-  await magasin.base.put(TABLE_META, { cle, valeur });
+  try {
+    await magasin.base.put(TABLE_META, { cle, valeur });
+  } finally {
+    noterEcriture(magasin, [TABLE_META]);
+  }
 }
 
 /** Records stored exactly as given, envelope included, in one transaction. */

@@ -4,6 +4,7 @@ import { CATALOGUE } from '../catalogue/modules';
 import { recalculerChamps } from '../catalogue/regles';
 import type { EnregistrementMetier } from '../catalogue/types';
 import { ajouterEntreeJournal } from './journal';
+import { noterEcriture } from './ecritures';
 import { instant, type Magasin } from './magasin';
 
 export const idExemple = (moduleId: string, n: number) => `ex-${moduleId}-${n}`;
@@ -27,7 +28,11 @@ export async function genererExemples(magasin: Magasin, utilisateur: string): Pr
         est_exemple: true,
         est_formation: false,
       };
-      await magasin.base.put(module.table, enregistrement);
+      try {
+        await magasin.base.put(module.table, enregistrement);
+      } finally {
+        noterEcriture(magasin, [module.table]);
+      }
       crees += 1;
     }
   }
@@ -48,7 +53,7 @@ export async function effacerExemples(magasin: Magasin, utilisateur: string): Pr
       }
       curseur = await curseur.continue();
     }
-    await tx.done;
+    await tx.done.finally(() => noterEcriture(magasin, [module.table]));
   }
   await ajouterEntreeJournal(magasin, utilisateur, 'EFFACEMENT_EXEMPLES', 'tous_modules', `nb=${effaces}`);
   return effaces;

@@ -2,6 +2,7 @@
 // UUID source travel with the store so every operation (and every test) uses the same ones.
 import { openDB, type IDBPDatabase, type IDBPTransaction } from 'idb';
 import { uuidV4 } from '../../platform/random';
+import { noterEcriture } from './ecritures';
 import { NOM_BASE, TOUTES_LES_TABLES, VERSION_BASE } from './schema';
 
 export type Base = IDBPDatabase<unknown>;
@@ -66,6 +67,8 @@ export async function dansTransaction<T>(
     }
     await tx.done.catch(() => undefined);
     throw erreur;
+  } finally {
+    noterEcriture(magasin, tables);
   }
 }
 

@@ -1,11 +1,11 @@
-// The team screen: its title and the accounts card (creation form, the invitation on display and the
-// code check, account table), with the synchronisation package buttons under the table for those
-// allowed to use them.
+// The team screen: its title, the cards other features put above (the Wi-Fi sharing) and the accounts
+// card (creation form, what the shell puts under it: the invitation on display and the code check,
+// account table), with the synchronisation package buttons under the table for those allowed to use
+// them. Other features' views arrive composed by the shell, as slots.
+import type { ComponentChildren } from 'preact';
 import { useRef } from 'preact/hooks';
 import { Bouton } from '../../ui/Bouton';
 import { ACCEPTE_PAQUET, ACTION_EXPORTER_PAQUET, ACTION_IMPORTER_PAQUET } from '../sync/actionsSync';
-import { BlocInvitation, type ProprietesBlocInvitation } from '../team/BlocInvitation';
-import { VerificationInvitation } from '../team/VerificationInvitation';
 import { CarteComptesEquipe, type ProprietesCarteComptesEquipe } from './CarteComptesEquipe';
 import type { Compte } from './comptes';
 
@@ -14,23 +14,12 @@ export interface ProprietesPaquetSync {
   surImporter: (fichier: File) => void;
 }
 
-/** The invitation on display (none after a restart until one is made) and the code check. */
-export interface ProprietesInvitationsEquipe {
-  courante: Omit<ProprietesBlocInvitation, 'occupe'> | null;
-  surValiderCode: (code: string) => Promise<boolean>;
-  surInviter: (compte: Compte) => void;
-  surNomWifi: (nomWifi: string) => void;
-}
-
-export type ProprietesEquipe = Omit<
-  ProprietesCarteComptesEquipe,
-  'comptes' | 'sousLaTable' | 'sousLeFormulaire' | 'surInviter' | 'surNomWifi'
-> & {
+export type ProprietesEquipe = Omit<ProprietesCarteComptesEquipe, 'comptes' | 'sousLaTable'> & {
   comptes: readonly Compte[];
   /** Absent without the right: no buttons. */
   paquetSync?: ProprietesPaquetSync | undefined;
-  /** Absent without the right: no invitation parts. */
-  invitations?: ProprietesInvitationsEquipe | undefined;
+  /** Cards above the accounts card, first on the screen (the Wi-Fi sharing on the main device). */
+  avant?: ComponentChildren;
 };
 
 function BoutonsPaquetSync({ paquetSync, occupe }: { paquetSync: ProprietesPaquetSync; occupe: boolean }) {
@@ -54,26 +43,17 @@ function BoutonsPaquetSync({ paquetSync, occupe }: { paquetSync: ProprietesPaque
   );
 }
 
-export function EcranEquipe({ comptes, paquetSync, invitations, ...carte }: ProprietesEquipe) {
+export function EcranEquipe({ comptes, paquetSync, avant, ...carte }: ProprietesEquipe) {
   return (
     <section class="talvik-ecran" aria-labelledby="talvik-equipe-titre">
       <h1 id="talvik-equipe-titre" class="talvik-titre-page">
         Équipe &amp; Wi-Fi local
       </h1>
+      {avant}
       <CarteComptesEquipe
         comptes={[...comptes]}
         {...carte}
         sousLaTable={paquetSync && <BoutonsPaquetSync paquetSync={paquetSync} occupe={carte.occupe} />}
-        sousLeFormulaire={
-          invitations && (
-            <>
-              {invitations.courante && <BlocInvitation {...invitations.courante} occupe={carte.occupe} />}
-              <VerificationInvitation occupe={carte.occupe} surValider={invitations.surValiderCode} />
-            </>
-          )
-        }
-        surInviter={invitations?.surInviter}
-        surNomWifi={invitations?.surNomWifi}
       />
     </section>
   );
