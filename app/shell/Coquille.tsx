@@ -5,6 +5,7 @@
 import { useEffect, useState } from 'preact/hooks';
 import { EcranAssistant } from '../features/accounts/EcranAssistant';
 import { EcranDeverrouillage } from '../features/accounts/EcranDeverrouillage';
+import { EcranRejoindre } from '../features/collaborator/EcranRejoindre';
 import { Bouton } from '../ui/Bouton';
 import { Dialogue } from '../ui/Dialogue';
 import { Notice } from '../ui/Notice';
@@ -60,8 +61,23 @@ export function Coquille({ controleur }: { controleur: ControleurCoquille }) {
 
   if (!etat.pret) return <VueChargement echec={etat.echec} />;
   const c = controleur;
+  // A collaborator's device shows its join screen until the main device lets it in.
+  if (etat.modeCollaborateur && etat.collaborateur.compte === null) {
+    return (
+      <EnteteAcces>
+        <EcranRejoindre
+          etat={etat.collaborateur.rejoindre}
+          detection={etat.collaborateur.detection}
+          surOnglet={(onglet) => c.collaborateur.ouvrirOnglet(onglet)}
+          surCode={(code) => void c.collaborateur.validerCode(code)}
+          surConnexion={(saisie) => void c.collaborateur.seConnecter(saisie)}
+          surIdentifiantModifie={() => c.collaborateur.identifiantModifie()}
+        />
+      </EnteteAcces>
+    );
+  }
   // Who may see the frame: nobody before the owner exists, nobody while the session is locked.
-  if (etat.lignesComptes === 0) {
+  if (etat.lignesComptes === 0 && !etat.modeCollaborateur) {
     return (
       <EnteteAcces>
         <EcranAssistant

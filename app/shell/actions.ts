@@ -48,6 +48,6 @@ export const ACTIONS_COQUILLE: Readonly<Record<IdActionCoquille, ActionCoquille>
     libelle: commandesVerrouillage('', false).menuPrincipal,
     icone: 'cadenas',
     destructive: true,
-    executer: (c) => c.comptes.verrouiller(),
+    executer: (c) => c.verrouiller(),
   },
 };

@@ -30,6 +30,16 @@ import {
 import { ControleurJournal, ETAT_JOURNAL_INITIAL, type EtatJournal } from '../features/journal/controleurJournal';
 import { ControleurPartage, ETAT_PARTAGE_INITIAL, type EtatPartage } from '../features/sharing/controleurPartage';
 import { creerHotePartage, lireEtatServeur, type HotePartage } from '../features/sharing/hotePartage';
+import { ClientWifi, type TransportHttp } from '../features/collaborator/client';
+import {
+  ControleurCollaborateur,
+  ETAT_COLLABORATEUR_INITIAL,
+  type ComptePublic,
+  type EtatCollaborateur,
+} from '../features/collaborator/controleurCollaborateur';
+import { detecter, type PageObservee } from '../features/collaborator/detection';
+import { compterVue } from '../features/collaborator/fileAttente';
+import { droitsDuRole } from '../domain/droits';
 import { ControleurParametres, type EtatParametres } from '../features/settings/controleurParametres';
 import { ETAT_CONFLITS_INITIAL, type EtatConflits } from '../features/sync/controleurConflits';
 import { ControleurSync, type EtatSync } from '../features/sync/controleurSync';
@@ -46,6 +56,8 @@ import { imageEnDonnees } from '../platform/imageDistante';
 import { NOM_APPLICATION } from '../domain/identite';
 import type { Theme, VariablesAffichage } from '../features/settings/preferencesAffichage';
 import type { HoteEspace } from '../features/workspace/hote';
+import type { SourcePartagee } from '../features/workspace/noyau';
+import type { ControleVerrou } from '../features/accounts/brancherVerrou';
 import { creerMemoireListe } from '../features/workspace/liste/memoire';
 import { fermerSelecteurDate, selecteurDateOuvert } from '../ui/champDate/selecteurOuvert';
 import { ACTIONS_COQUILLE, type IdActionCoquille } from './actions';
@@ -86,7 +98,15 @@ export interface EtatShell {
   barreLateraleRepliee: boolean;
 }
 
-export type EtatCoquille = EtatCommun & EtatShell & EtatComptes & EtatParametres & EtatJournal & EtatDocuments & EtatInvitations & EtatFormation & EtatConflits & EtatSauvegarde & EtatPartage;
+export type EtatCoquille = EtatCommun & EtatShell & EtatComptes & EtatParametres & EtatJournal & EtatDocuments & EtatInvitations & EtatFormation & EtatConflits & EtatSauvegarde & { collaborateur: EtatCollaborateur } & EtatPartage;
+
+/** What a collaborator's device needs of the page: the Wi-Fi API, the page's address and marker. */
+export interface DependancesCollaborateurPage {
+  transport: TransportHttp;
+  page: () => PageObservee;
+  /** The device label sent at join and login. */
+  appareil: string;
+}
 
 /** What the documents need of the page: the PDF worker, the file delivery, printing, links. */
 export type OutilsDocuments = Pick<DependancesDocuments, 'genererPdf' | 'livrer' | 'imprimer' | 'ouverture'>;
@@ -107,10 +127,12 @@ export interface DependancesCoquille extends DependancesDemarrage {
   documents: OutilsDocuments;
   /** The clipboard, and the address invitation links start with (the Wi-Fi server's while sharing). */
   invitations?: Partial<Pick<DependancesInvitations, 'copier' | 'adresseBase'>>;
-  /** The Wi-Fi server's commands on the main device; without it, a browser's stand-ins. */
-  hotePartage?: HotePartage;
   /** The certificates' pictures; fetched from the app's files when not given. */
   imagesEmetteur?: () => Promise<ImagesEmetteur>;
+  /** The Wi-Fi server's commands on the main device; without it, a browser's stand-ins. */
+  hotePartage?: HotePartage;
+  /** Present where the page may be served by a main device's Wi-Fi server. */
+  collaborateur?: DependancesCollaborateurPage;
 }
 
 /** The issuer's logo, signature and stamp, fetched from the app's own files. */
@@ -151,6 +173,7 @@ const ETAT_INITIAL: EtatCoquille = {
   ...ETAT_SAUVEGARDE_INITIAL,
   ...ETAT_CONFLITS_INITIAL,
   ...ETAT_PARTAGE_INITIAL,
+  collaborateur: ETAT_COLLABORATEUR_INITIAL,
 };
 
 export class ControleurCoquille implements HoteEspace {
@@ -177,6 +200,8 @@ export class ControleurCoquille implements HoteEspace {
   readonly sync: ControleurSync;
   /** The main device's Wi-Fi sharing: server toggle, sessions, the 2-second host exchange. */
   readonly partageWifi: ControleurPartage;
+  /** A collaborator's device: join screen, session, shared view, offline queue. */
+  readonly collaborateur: ControleurCollaborateur;
 
   constructor(private readonly m_deps: DependancesCoquille) {
     this.comptes = new ControleurComptes(this.contexte<EtatComptes>(), {
@@ -236,6 +261,20 @@ export class ControleurCoquille implements HoteEspace {
     this.sauvegarde = new ControleurSauvegarde(this.contexte<EtatSauvegarde & Pick<EtatParametres, 'structure'>>(), {
       rafraichirComptes: () => this.rafraichirComptes(),
     });
+    this.collaborateur = new ControleurCollaborateur(this.contexte<{ collaborateur: EtatCollaborateur }>(), {
+      client: new ClientWifi(m_deps.collaborateur?.transport ?? (() => Promise.reject(new Error('hors réseau'))), m_deps.session ?? creerMagasinMemoire()),
+      preferences: m_deps.preferences,
+      hachage: m_deps.secrets,
+      appareil: m_deps.collaborateur?.appareil ?? '',
+      uuid: m_deps.uuid,
+      horloge: m_deps.horloge,
+      ajouterConflits: (conflits) => this.sync.conflits.ajouter(conflits),
+      surCompte: (compte, structure) => this.ouvrirCompteCollaborateur(compte, structure),
+      surConnexion: () => this.ouvrirEcran('accueil', true),
+      surFin: () => this.modifier({ compteCourant: null, droits: TOUS_LES_DROITS, navigation: fermerTiroirs(this.m_etat.navigation) }),
+      surStructure: (structure) => this.modifier({ structure: structureDepuis(structure) }),
+      surVue: (vue) => this.modifier({ comptesModules: compterVue(vue) }),
+    });
     this.partageWifi = new ControleurPartage(this.contexte<EtatPartage>(), {
       hote: m_deps.hotePartage ?? creerHotePartage(undefined, adresseDeLaPage),
       memoire: () => ({ structure: this.m_etat.structure, invitations: this.m_etat.invitations }),
@@ -246,6 +285,54 @@ export class ControleurCoquille implements HoteEspace {
     });
     this.m_etat = { ...this.m_etat, ...this.parametres.etatInitial() };
     this.parametres.lireAffichage();
+  }
+
+  /** The collaborator's account becomes the one acting: its rights, its name in the frame. */
+  private ouvrirCompteCollaborateur(compte: ComptePublic, structure: unknown): void {
+    this.modifier({
+      compteCourant: {
+        id: compte.id,
+        identifiant: compte.identifiant,
+        nom_affiche: compte.nom_complet,
+        nom_complet: compte.nom_complet,
+        role: compte.role,
+        sel_hex: '',
+        pin_hash_hex: '',
+        actif: true,
+        cree_le: '',
+      },
+      utilisateur: compte.identifiant,
+      droits: droitsDuRole(compte.role),
+      verrouille: false,
+      structure: structureDepuis(structure),
+    });
+  }
+
+  /** The padlock and the lock entries: a lock on the main device, the end of the Wi-Fi session on a collaborator's. */
+  verrouiller(): void {
+    if (this.m_etat.modeCollaborateur) void this.collaborateur.terminer();
+    else this.comptes.verrouiller();
+  }
+
+  /** Input, visibility and the 15-second check go to whichever watcher this device runs. */
+  get verrou(): ControleVerrou {
+    const cible = () => (this.m_etat.modeCollaborateur ? this.collaborateur : this.comptes);
+    return {
+      noterActivite: () => cible().noterActivite(),
+      noterFenetreCachee: () => cible().noterFenetreCachee(),
+      noterFenetreVisible: () => cible().noterFenetreVisible(),
+      controlerVerrou: () => cible().controlerVerrou(),
+    };
+  }
+
+  /** The shared view and the mutation callback, for the workspace on a collaborator's device. */
+  get sourcePartagee(): SourcePartagee | null {
+    if (!this.m_etat.modeCollaborateur) return null;
+    return {
+      version: this.m_etat.collaborateur.versionVue,
+      lire: (table) => this.collaborateur.lireTable(table),
+      muter: (demande) => this.collaborateur.muter(demande),
+    };
   }
 
   /** A feature's view of the shell: its slice and the common part of the state, and the store. */
@@ -288,7 +375,9 @@ export class ControleurCoquille implements HoteEspace {
   }
 
   async demarrer(): Promise<void> {
-    const resultat = await demarrer(this.m_deps);
+    const page = this.m_deps.collaborateur;
+    const detection = page ? await detecter(page.page(), () => this.collaborateur.client.info()) : null;
+    const resultat = await demarrer(detection ? { ...this.m_deps, estCollaborateur: () => detection.estSecondaire } : this.m_deps);
     if (!resultat.ok) {
       this.modifier({ echec: resultat.message });
       return;
@@ -306,6 +395,10 @@ export class ControleurCoquille implements HoteEspace {
       etatWifi: d.etatWifi,
     });
     if (!d.modeCollaborateur) this.partageWifi.demarrer(lireEtatServeur(d.etatWifi));
+    if (d.modeCollaborateur && detection) {
+      this.sync.conflits.definirResolveur((conflit, choix) => this.collaborateur.resoudreConflit(conflit, choix));
+      await this.collaborateur.demarrer(detection);
+    }
   }
 
   // --- layout ---
@@ -442,6 +535,11 @@ export class ControleurCoquille implements HoteEspace {
   // --- data ---
 
   async rafraichirComptes(): Promise<void> {
+    const vue = this.m_etat.modeCollaborateur ? this.m_etat.collaborateur.vue : null;
+    if (vue) {
+      this.modifier({ comptesModules: compterVue(vue) });
+      return;
+    }
     if (!this.m_magasin) return;
     const demande = ++this.m_demandeComptes;
     const comptes = await compterModules(this.m_magasin);

@@ -17,6 +17,9 @@ import { preferences } from '../platform/preferences';
 import { session } from '../platform/session';
 import { uuidV4 } from '../platform/random';
 import { copierTexte } from '../platform/pressePapiers';
+import { transportFetch } from '../features/collaborator/client';
+import { PERIODE_RAFRAICHISSEMENT_MS } from '../features/collaborator/controleurCollaborateur';
+import { libelleAppareil } from '../features/collaborator/detection';
 
 const racineDocument = document.documentElement;
 
@@ -25,8 +28,18 @@ const controleur = new ControleurCoquille({
   hotePresent: () => hotePresent(),
   lireSourceHote: hotePresent() ? () => invoquerHote('lire_source_appareil', {}) : undefined,
   etatServeurWifi: () => invoquerHote('etat_serveur_wifi', {}),
-  // Collaborator devices arrive with the Wi-Fi sharing; until then every page is the main device.
+  // Only the Wi-Fi server's detection below makes a collaborator's device.
   estCollaborateur: () => false,
+  collaborateur: {
+    transport: transportFetch(),
+    page: () => ({
+      chemin: location.pathname,
+      recherche: location.search,
+      marquee: document.querySelector('meta[name="talvik-wifi-host"][content="1"]') !== null,
+      sousHote: hotePresent(),
+    }),
+    appareil: libelleAppareil(navigator.userAgent),
+  },
   preferences: preferences(),
   session: session(),
   secrets: { hacher: (secret, sel) => hacherSecret(secret, sel), genererSel: () => genererSelHex() },
@@ -61,8 +74,11 @@ const controleur = new ControleurCoquille({
 
 observerDisposition(window, (mesures) => controleur.majDisposition(mesures));
 
-// Inactivity and background locks: pointer and key presses, visibility, the 15-second check.
-brancherVerrou(window, controleur.comptes);
+// Inactivity and background locks (or, on a collaborator's device, the end of the Wi-Fi session):
+// pointer and key presses, visibility, the 15-second check.
+brancherVerrou(window, controleur.verrou);
+// A collaborator's device sends its queue or reads the shared data every 4 seconds.
+window.setInterval(() => void controleur.collaborateur.synchroniser(), PERIODE_RAFRAICHISSEMENT_MS);
 
 const racine = document.getElementById('talvik-racine');
 if (racine) {

@@ -25,3 +25,4 @@ import '../features/team/invitations.css';
 import '../features/training/formation.css';
 import '../features/help/aide.css';
 import '../features/sharing/partage.css';
+import '../features/collaborator/collaborateur.css';

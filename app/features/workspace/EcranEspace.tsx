@@ -1,6 +1,6 @@
 // The module screen: one workspace per module and mode, rebuilt when either changes, registered
 // with the shell for the back request while it is shown.
-import { useEffect, useMemo } from 'preact/hooks';
+import { useEffect, useMemo, useRef } from 'preact/hooks';
 import { trouverModule } from '../../domain/catalogue/recherche';
 import type { Droits } from '../../domain/droits';
 import { EspaceTravail } from './espace';
@@ -35,12 +35,19 @@ export function EcranEspace({ hote, moduleId, modeFormation, utilisateur, droits
             surModifie: (modifie) => hote.signalerEspaceModifie(modifie),
             surEntrainer: (id) => hote.entrainerSurFormulaire(id),
             documents: hote.documents,
+            partage: hote.sourcePartagee ?? null,
           })
         : null,
     // A new workspace for each module and mode; rights and user follow the session.
     [magasin, moduleId, modeFormation, utilisateur, droits, hote],
   );
   useEffect(() => (espace ? hote.enregistrerEspace(() => espace.prendreRetour()) : undefined), [espace, hote]);
+  // A collaborator's list follows each new shared view from the main device.
+  const versionPartage = hote.sourcePartagee?.version;
+  const premiereVersion = useRef(versionPartage);
+  useEffect(() => {
+    if (espace && versionPartage !== premiereVersion.current) void espace.charger();
+  }, [espace, versionPartage]);
   if (!espace) return null;
   return (
     <EspaceTravailVue

@@ -19,7 +19,7 @@ import {
   messageSuppression,
 } from './liste/textes';
 import { basculerTri, triInitial, trierEnregistrements } from './liste/tri';
-import { texteErreur, type DependancesEspace, type EtatEspace, type NoyauEspace } from './noyau';
+import { sourcePartagee, texteErreur, type DependancesEspace, type EtatEspace, type NoyauEspace } from './noyau';
 import * as documents from './documentsEspace';
 import * as outils from './outilsListe';
 import * as saisie from './saisie';
@@ -135,7 +135,8 @@ export class EspaceTravail {
   /** All records of the module's table made in the current mode (practice or real). */
   async charger(): Promise<void> {
     try {
-      const tous = await lireTous(this.m_deps.magasin, this.m_deps.module.table);
+      const partage = sourcePartagee(this.m_deps);
+      const tous = partage ? partage.lire(this.m_deps.module.table) : await lireTous(this.m_deps.magasin, this.m_deps.module.table);
       const enregistrements = tous.filter((e) => (e.est_formation === true) === this.m_deps.modeFormation);
       this.m_etat = { ...this.m_etat, enregistrements };
       this.retrier();
@@ -334,7 +335,16 @@ export class EspaceTravail {
     if (!demande || this.m_etat.occupe) return;
     this.modifier({ occupe: true });
     try {
-      await supprimerEnregistrements(this.m_deps.magasin, this.m_deps.module.table, demande.ids, this.m_deps.utilisateur);
+      const partage = sourcePartagee(this.m_deps);
+      if (partage) {
+        // One delete per record; the first refusal stops the rest and is shown as it came.
+        for (const id of demande.ids) {
+          const resultat = await partage.muter({ type: 'delete', table: this.m_deps.module.table, id });
+          if (!resultat.ok) throw new Error(resultat.message);
+        }
+      } else {
+        await supprimerEnregistrements(this.m_deps.magasin, this.m_deps.module.table, demande.ids, this.m_deps.utilisateur);
+      }
       const restants = this.m_etat.selection.filter((id) => !demande.ids.includes(id));
       this.modifier({ demandeSuppression: null, selection: restants });
       const fiche = this.m_etat.ficheAffichee;

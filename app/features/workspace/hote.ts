@@ -5,6 +5,7 @@ import type { Magasin } from '../../domain/store/magasin';
 import type { MagasinCles } from '../../platform/magasinCles';
 import type { ActionsDocuments } from '../documents/controleurDocuments';
 import type { MemoireListe } from './liste/memoire';
+import type { SourcePartagee } from './noyau';
 
 export interface HoteEspace {
   readonly magasin: Magasin | null;
@@ -13,6 +14,8 @@ export interface HoteEspace {
   readonly memoireListe: MemoireListe;
   /** Previews, PDF exports, printing and WhatsApp shares of the module's records. */
   readonly documents: ActionsDocuments;
+  /** A collaborator's device: the main device's shared data and the mutation callback. */
+  readonly sourcePartagee?: SourcePartagee | null;
   /** After a save or a deletion: the dashboard figures follow. */
   rafraichirComptes(): Promise<void>;
   signalerVueEspace(vue: VueEspace): void;

@@ -59,6 +59,34 @@ export interface EtatEspace {
   portee: Portee;
 }
 
+/** A change sent to the main device on a collaborator's device, and its answer. */
+export interface DemandeMutationPartagee {
+  type: 'upsert' | 'delete';
+  table: string;
+  record?: EnregistrementMetier;
+  id?: string;
+  base_version?: number;
+}
+
+export interface ResultatMutationPartagee {
+  ok: boolean;
+  message: string;
+  record?: EnregistrementMetier;
+  horsLigne?: boolean;
+  conflit?: boolean;
+}
+
+/**
+ * On a collaborator's device the workspace lists the main device's shared data and sends every
+ * change through the mutation callback instead of the local store (practice records excepted).
+ */
+export interface SourcePartagee {
+  /** Changes with every new shared view. */
+  version: number;
+  lire(table: string): readonly EnregistrementMetier[];
+  muter(demande: DemandeMutationPartagee): Promise<ResultatMutationPartagee>;
+}
+
 export interface DependancesEspace {
   magasin: Magasin;
   module: DefinitionModule;
@@ -80,7 +108,13 @@ export interface DependancesEspace {
   documents?: ActionsDocuments;
   /** Hands a CSV file to the person (the host saves it, else the browser downloads it). */
   livrer?: LivreurFichier;
+  /** A collaborator's device: the shared data and the mutation callback. */
+  partage?: SourcePartagee | null;
 }
+
+/** Real records on a collaborator's device go through the main device; practice ones stay local. */
+export const sourcePartagee = (deps: DependancesEspace): SourcePartagee | null =>
+  deps.modeFormation ? null : (deps.partage ?? null);
 
 /** What the workspace's helpers may reach of it. */
 export interface NoyauEspace {

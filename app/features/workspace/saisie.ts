@@ -22,7 +22,7 @@ import {
   valeursEdition,
   valeursNouvelles,
 } from './formulaire/valeurs';
-import { texteErreur, type NoyauEspace } from './noyau';
+import { sourcePartagee, texteErreur, type NoyauEspace, type SourcePartagee } from './noyau';
 
 const cleBrouillon = (n: NoyauEspace) => cleBrouillonModule(n.deps.module.id, n.deps.modeFormation);
 const maintenant = (n: NoyauEspace) => n.deps.horloge?.() ?? new Date();
@@ -98,7 +98,13 @@ export async function enregistrer(n: NoyauEspace): Promise<boolean> {
   n.modifier({ occupe: true, erreurs: {} });
   try {
     const { magasin, module, utilisateur, modeFormation } = n.deps;
-    const enregistre = await sauvegarderEnregistrement(magasin, module.table, donnees, utilisateur, modeFormation);
+    const partage = sourcePartagee(n.deps);
+    const envoi = partage ? await envoyerAuMaitre(n, partage, donnees, etat.versionBase) : null;
+    if (envoi === false) return false;
+    const enregistre = envoi
+      ? envoi.record
+      : await sauvegarderEnregistrement(magasin, module.table, donnees, utilisateur, modeFormation);
+    const texte = envoi?.horsLigne ? envoi.message : edition ? MESSAGE_MODIFICATION : MESSAGE_CREATION;
     if (!edition) effacerBrouillon(n.deps.preferences, cleBrouillon(n));
     n.marquerModifie(false);
     n.allerVers('liste', {
@@ -106,7 +112,7 @@ export async function enregistrer(n: NoyauEspace): Promise<boolean> {
       versionBase: null,
       dialogueQuitterOuvert: false,
       ficheAffichee: enregistre,
-      message: { texte: edition ? MESSAGE_MODIFICATION : MESSAGE_CREATION, erreur: false },
+      message: { texte, erreur: false },
     });
     await n.charger();
     n.deps.surDonneesChangees();
@@ -120,6 +126,34 @@ export async function enregistrer(n: NoyauEspace): Promise<boolean> {
   } finally {
     n.modifier({ occupe: false });
   }
+}
+
+/**
+ * A collaborator's save: the record as the shared view holds it with the typed values over it, a new
+ * operation id for this save (an edit must never reuse the id of the version it started from, which
+ * the server already applied), and the version the form was opened on. A refusal keeps the form open.
+ */
+async function envoyerAuMaitre(
+  n: NoyauEspace,
+  partage: SourcePartagee,
+  donnees: EnregistrementMetier,
+  versionBase: number | null,
+): Promise<{ record: EnregistrementMetier; horsLigne: boolean; message: string } | false> {
+  const table = n.deps.module.table;
+  const id = typeof donnees.id === 'string' && donnees.id !== '' ? donnees.id : n.deps.magasin.uuid();
+  const existant = partage.lire(table).find((e) => e.id === id);
+  const record: EnregistrementMetier = { ...existant, ...donnees, id, op_uuid: n.deps.magasin.uuid() };
+  const resultat = await partage.muter({
+    type: 'upsert',
+    table,
+    record,
+    ...(versionBase !== null ? { base_version: versionBase } : {}),
+  });
+  if (!resultat.ok) {
+    n.modifier({ dialogueQuitterOuvert: false, message: { texte: resultat.message, erreur: true } });
+    return false;
+  }
+  return { record: resultat.record ?? record, horsLigne: resultat.horsLigne === true, message: resultat.message };
 }
 
 export function revenirALaListe(n: NoyauEspace): void {

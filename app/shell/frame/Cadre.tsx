@@ -7,6 +7,7 @@ import type { ControleurCoquille, EtatCoquille } from '../controleur';
 import { ecranAutorise } from '../navigation';
 import { Bouton } from '../../ui/Bouton';
 import { Icone } from '../../ui/Icone';
+import { BandeauCollaborateur } from '../../features/collaborator/BandeauCollaborateur';
 import { Entete } from './Entete';
 import { EntreeMenuBouton } from './EntreeMenuBouton';
 import { Tiroir } from './Tiroir';
@@ -41,6 +42,15 @@ export function Cadre({ etat, controleur: c, children }: ProprietesCadre) {
 
   return (
     <div class={`talvik-cadre talvik-cadre--${disposition}`}>
+      {etat.modeCollaborateur && etat.collaborateur.compte && (
+        <BandeauCollaborateur
+          compte={etat.collaborateur.compte}
+          enLigne={etat.collaborateur.enLigne}
+          enAttente={etat.collaborateur.enAttente}
+          surSynchroniser={() => void c.collaborateur.synchroniser()}
+          surDeconnexion={() => c.verrouiller()}
+        />
+      )}
       {navigation.modeFormation && (
         <div class="talvik-banniere talvik-banniere--formation" role="status">
           <span>Mode formation — Données fictives isolées</span>
