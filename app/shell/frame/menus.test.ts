@@ -25,10 +25,10 @@ describe('menus', () => {
   });
 
   it.each<[string, Partial<ContexteMenus>, string[]]>([
-    ['owner', {}, ['Paramètres', 'Équipe & Wi-Fi', 'Journal SHA-256']],
-    ['manager', { droits: droitsDuRole('gestionnaire') }, ['Journal SHA-256']],
-    ['reader', { droits: droitsDuRole('lecteur') }, []],
-    ['collaborator owner', { modeCollaborateur: true }, []],
+    ['owner', {}, ['Paramètres', 'Équipe & Wi-Fi', 'Journal SHA-256', 'Formation', 'Aide interactive', 'À propos']],
+    ['manager', { droits: droitsDuRole('gestionnaire') }, ['Journal SHA-256', 'Formation', 'Aide interactive', 'À propos']],
+    ['reader', { droits: droitsDuRole('lecteur') }, ['Formation', 'Aide interactive', 'À propos']],
+    ['collaborator owner', { modeCollaborateur: true }, ['Formation', 'Aide interactive', 'À propos']],
   ])('%s: administration entries under their rights', (_cas, changement, attendues) => {
     const administration = menuModules(contexte(changement)).find((s) => s.titre === 'Administration & Outils');
     expect(administration?.entrees.map((e) => e.libelle) ?? []).toEqual(attendues);

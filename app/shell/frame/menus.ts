@@ -37,15 +37,6 @@ export interface ContexteMenus {
   theme: Theme;
 }
 
-/** Screens that exist in this build; the others stay out of the menus until they do. */
-export const ECRANS_DISPONIBLES: ReadonlySet<IdEcran> = new Set<IdEcran>([
-  'accueil',
-  'module',
-  'parametres',
-  'equipe',
-  'journal',
-]);
-
 function estActif(navigation: EtatNavigation, action: ActionMenu): boolean {
   if (action.type === 'module') return navigation.ecran === 'module' && navigation.moduleCourant === action.moduleId;
   return navigation.ecran === action.id;
@@ -81,7 +72,7 @@ type EcranDeMenu = Exclude<IdEcran, 'accueil' | 'module'> & IdActionCoquille;
 /** Screen entries in order, each under its gate; screens not built yet are left out. */
 function entreesEcrans(c: ContexteMenus, libelles: Partial<Record<EcranDeMenu, string>>): EntreeMenu[] {
   return (Object.entries(libelles) as [EcranDeMenu, string][])
-    .filter(([ecran]) => ECRANS_DISPONIBLES.has(ecran) && actionPermise(ACTIONS_COQUILLE[ecran], c.droits, c.modeCollaborateur))
+    .filter(([ecran]) => actionPermise(ACTIONS_COQUILLE[ecran], c.droits, c.modeCollaborateur))
     .map(([ecran, libelle]) => entreeAction(c, ecran, libelle));
 }
 
