@@ -39,8 +39,10 @@ constexpr const char *bridge_script_tail = R"JS(';
     return channel.postMessage(JSON.stringify({ commande: command, arguments: argsJson }));
   };
   const envoyerFichier = async (argsJson, corps) => {
+    // Bytes, not the Blob: WebKitGTK 2.50 crashes reading a blob-backed body of a custom scheme.
+    const octets = corps instanceof Blob ? await corps.arrayBuffer() : corps;
     const reponse = await post('talvik://app/__hote/enregistrer_fichier_local', {
-      method: 'POST', body: corps,
+      method: 'POST', body: octets,
       headers: { 'X-Talvik-Jeton': token, 'X-Talvik-Arguments': encodeURIComponent(argsJson) },
     });
     const texte = await reponse.text();
