@@ -101,6 +101,7 @@ bench "csv (Node)" node --import tsx bench/ui/csv.ts --fumee
 bench "sauvegarde (Chromium)" node --import tsx bench/ui/sauvegarde.ts --fumee
 bench "QR (Node)" node --import tsx bench/ui/qr.ts --fumee
 bench "documents PDF (Chromium)" node --import tsx bench/ui/documents.ts --fumee
+bench "partage (Chromium)" node --import tsx bench/ui/partage.ts --fumee
 bench "démarrage (fenêtre)" "${XVFB[@]}" node --import tsx bench/startup.ts --fumee
 bench "serveur Wi-Fi (wrk, nginx)" bash bench/wifi/charge.sh --fumee
 count "bench" "$bench_passed" "$bench_failed" "$bench_failed"

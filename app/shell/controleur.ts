@@ -30,6 +30,7 @@ import {
 import { ControleurJournal, ETAT_JOURNAL_INITIAL, type EtatJournal } from '../features/journal/controleurJournal';
 import { ControleurPartage, ETAT_PARTAGE_INITIAL, type EtatPartage } from '../features/sharing/controleurPartage';
 import { creerHotePartage, lireEtatServeur, type HotePartage } from '../features/sharing/hotePartage';
+import { comptesAjustes } from '../features/sharing/echange';
 import { ClientWifi, type TransportHttp } from '../features/collaborator/client';
 import {
   ControleurCollaborateur,
@@ -281,7 +282,7 @@ export class ControleurCoquille implements HoteEspace {
       rebaser: (base) => this.invitations.rebaser(base),
       remplacerInvitations: (valeur) => this.invitations.remplacerListe(valeur),
       relireComptes: () => this.comptes.relireComptes(),
-      rafraichirComptesModules: () => this.rafraichirComptes(),
+      ajusterComptesModules: (ecarts) => this.modifier({ comptesModules: comptesAjustes(this.m_etat.comptesModules, ecarts) }),
     });
     this.m_etat = { ...this.m_etat, ...this.parametres.etatInitial() };
     this.parametres.lireAffichage();

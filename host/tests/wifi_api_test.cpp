@@ -598,6 +598,78 @@ TEST_F(Api, MutationBetweenTakeAndPublishIsNeitherLostNorDoubled) {
   EXPECT_EQ(second["revision"], state.revision);
 }
 
+TEST_F(Api, ChangedTablesReplaceOnlyThemselvesUnderThePendingMutations) {
+  const std::string gil = login(state, now, "gil", pin_gil, pass_gil);
+  Json snapshot = garage_snapshot();
+  snapshot["tables"]["stocks"] = Json::parse(R"([{"id":"s-1"}])");
+  publish_snapshot(state, snapshot);
+  (void)get("/api/wifi/snapshot", gil); // the tables' texts are cached from here
+  ASSERT_EQ(post("/api/wifi/mutate", upsert_body("a", "or-a"), gil).status, 200);
+  ASSERT_EQ(post("/api/wifi/mutate", delete_body("b", "k-1", "caisse"), gil).status, 200);
+  const std::uint64_t revision = state.revision;
+
+  // The main device changed "ordres_reparation" and "caisse" (not yet carrying "a" nor "b");
+  // a value that is not an array changes nothing, a table never seen is created.
+  publish_snapshot(state, Json::parse(R"({"tables_modifiees": {
+    "ordres_reparation": [{"id": "or-1", "version_enregistrement": 6}],
+    "caisse": [{"id": "k-1"}, {"id": "k-2"}],
+    "stocks": "pas un tableau",
+    "nouvelle": [{"id": "n-1"}]}})"));
+  EXPECT_EQ(state.revision, revision + 1);
+  const Json &orders = *state.tables.find("ordres_reparation");
+  ASSERT_EQ(orders.size(), 2u);
+  EXPECT_EQ(orders[0], Json::parse(R"({"id": "or-1", "version_enregistrement": 6})"));
+  EXPECT_EQ(orders[1]["id"], "or-a") << "the pending upsert laid over the new table";
+  EXPECT_EQ(*state.tables.find("caisse"), Json::parse(R"([{"id": "k-2"}])")) << "pending delete";
+  EXPECT_EQ(*state.tables.find("stocks"), Json::parse(R"([{"id": "s-1"}])"));
+  EXPECT_EQ(*state.tables.find("nouvelle"), Json::parse(R"([{"id": "n-1"}])"));
+  EXPECT_EQ(get("/api/wifi/snapshot", gil).body["tables"], state.tables.all());
+
+  // The replaced table's records are found by id again; both keys at once: `tables` first.
+  ASSERT_EQ(post("/api/wifi/mutate", upsert_body("c", "or-1", 6), gil).status, 200);
+  EXPECT_EQ(order()["version_enregistrement"], 7);
+  Json both = garage_snapshot();
+  both["tables_modifiees"] = Json::parse(R"({"caisse": [{"id": "k-3"}]})");
+  publish_snapshot(state, both);
+  EXPECT_EQ(*state.tables.find("caisse"), Json::parse(R"([{"id": "k-3"}])"));
+  EXPECT_EQ(state.tables.find("stocks"), nullptr);
+}
+
+TEST_F(Api, ChangedRecordsReplaceOnlyThemselvesUnderThePendingMutations) {
+  const std::string gil = login(state, now, "gil", pin_gil, pass_gil);
+  (void)get("/api/wifi/snapshot", gil);
+  ASSERT_EQ(post("/api/wifi/mutate", upsert_body("a", "or-1", 5), gil).status, 200);
+  const Json phone = order();
+  ASSERT_EQ(phone["version_enregistrement"], 6);
+  const std::uint64_t revision = state.revision;
+
+  // The main device sends its older copy of or-1 (the phone's change is still pending), a new
+  // record, a deletion of a record it never had, and malformed entries that change nothing.
+  publish_snapshot(state, Json::parse(R"({"enregistrements_modifies": {
+    "ordres_reparation": {"maj": [{"id": "or-1", "version_enregistrement": 5}, {"id": "or-n"},
+                                  {"pas": "d'id"}, 3],
+                          "supprimes": ["or-zz", 7]},
+    "caisse": "x",
+    "stocks": {"maj": [{"id": "s-1"}]}}})"));
+  EXPECT_EQ(state.revision, revision + 1);
+  const Json &orders = *state.tables.find("ordres_reparation");
+  ASSERT_EQ(orders.size(), 2u);
+  EXPECT_EQ(orders[0], phone) << "the pending upsert stays over the main device's older copy";
+  EXPECT_EQ(orders[1], Json::parse(R"({"id": "or-n"})"));
+  EXPECT_EQ(*state.tables.find("caisse"), Json::array());
+  EXPECT_EQ(*state.tables.find("stocks"), Json::parse(R"([{"id": "s-1"}])"));
+  EXPECT_EQ(get("/api/wifi/snapshot", gil).body["tables"], state.tables.all());
+
+  (void)take_mutations(state, now);
+  publish_snapshot(state, Json::parse(R"({"enregistrements_modifies": {
+    "ordres_reparation": {"maj": [{"id": "or-1", "version_enregistrement": 6}],
+                          "supprimes": ["or-n"]}}})"));
+  EXPECT_EQ(*state.tables.find("ordres_reparation"),
+            Json::parse(R"([{"id": "or-1", "version_enregistrement": 6}])"));
+  ASSERT_EQ(post("/api/wifi/mutate", upsert_body("b", "or-1", 6), gil).status, 200);
+  EXPECT_EQ(order()["version_enregistrement"], 7) << "found by id after the changes";
+}
+
 TEST_F(Api, PublishKeepsFieldsOfMissingOrMistypedKeys) {
   const std::uint64_t revision = state.revision;
   publish_snapshot(state, Json::parse(R"({"app_nom":5,"structure":[],"comptes":{},"tables":[],

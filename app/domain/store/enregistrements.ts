@@ -91,7 +91,7 @@ export async function sauvegarderEnregistrement(
       );
     }
     return enregistrement;
-  });
+  }, new Map([[table, [id]]]));
 }
 
 /** Deletes the listed ids (unknown ones are ignored) and answers how many were given. */
@@ -124,5 +124,5 @@ export async function supprimerEnregistrements(
       `nb=${ids.length}`,
     );
     return ids.length;
-  });
+  }, new Map([[table, ids]]));
 }

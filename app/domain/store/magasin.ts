@@ -2,7 +2,7 @@
 // UUID source travel with the store so every operation (and every test) uses the same ones.
 import { openDB, type IDBPDatabase, type IDBPTransaction } from 'idb';
 import { uuidV4 } from '../../platform/random';
-import { noterEcriture } from './ecritures';
+import { noterEcriture, type IdsEcrits } from './ecritures';
 import { NOM_BASE, TOUTES_LES_TABLES, VERSION_BASE } from './schema';
 
 export type Base = IDBPDatabase<unknown>;
@@ -53,6 +53,8 @@ export async function dansTransaction<T>(
   magasin: Magasin,
   tables: readonly string[],
   travail: (tx: Transaction) => Promise<T>,
+  /** The records written, when known: readers of a table re-read only them. */
+  ids?: IdsEcrits,
 ): Promise<T> {
   const tx = magasin.base.transaction([...tables], 'readwrite');
   try {
@@ -68,7 +70,7 @@ export async function dansTransaction<T>(
     await tx.done.catch(() => undefined);
     throw erreur;
   } finally {
-    noterEcriture(magasin, tables);
+    noterEcriture(magasin, tables, ids);
   }
 }
 

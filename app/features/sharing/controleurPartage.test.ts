@@ -45,7 +45,7 @@ async function monter(droits = TOUS_LES_DROITS) {
     rebaser: vi.fn(),
     remplacerInvitations: vi.fn(async () => {}),
     relireComptes: vi.fn(async () => {}),
-    rafraichirComptesModules: vi.fn(async () => {}),
+    ajusterComptesModules: vi.fn(),
     minuterie: temps.minuterie,
   };
   const controleur = new ControleurPartage(ctx, deps);
@@ -117,7 +117,8 @@ describe('ControleurPartage: the exchange', () => {
       [UTILISATEUR_WIFI_PAR_DEFAUT, 'CREATION', 'caisse_garage:ca-2', 'version=1'],
       ['ali', 'CREATION', 'caisse_garage:ca-1', 'version=1'],
     ]);
-    expect(m.deps.rafraichirComptesModules).toHaveBeenCalledTimes(1);
+    // ca-1 created then deleted, ca-2 created: one more record in the cash book.
+    expect(m.deps.ajusterComptesModules).toHaveBeenCalledWith(new Map([['caisse_garage', 1]]));
     // The junk table the server laid is dropped by a whole publication.
     const derniere = m.hote.publications.at(-1)!;
     expect(derniere).toHaveProperty('tables');

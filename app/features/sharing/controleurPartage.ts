@@ -70,8 +70,11 @@ export interface DependancesPartage {
   remplacerInvitations(valeur: unknown): Promise<void>;
   /** The shell's account list, read again after the server's accounts were written. */
   relireComptes(): Promise<void>;
-  /** The module counts, after collaborators' changes were written. */
-  rafraichirComptesModules(): Promise<void>;
+  /**
+   * The module counts after collaborators' changes were written: the shared records each table
+   * gained or lost (counting them again would read every table at every exchange).
+   */
+  ajusterComptesModules(ecarts: ReadonlyMap<string, number>): void;
   minuterie?: Minuterie | undefined;
 }
 
@@ -280,13 +283,13 @@ export class ControleurPartage {
       this.m_ecritureInterne = true;
       try {
         const bilan = await appliquerMutations(magasin, tirage.mutations);
-        this.m_publication.forcerTables(bilan.tables);
+        this.m_publication.forcerEnregistrements(bilan.tables);
         if (tirage.comptes_maj && tirage.comptes_maj.length > 0) {
           await appliquerComptesServeur(magasin, tirage.comptes_maj);
           await this.m_deps.relireComptes();
         }
         if (tirage.invitations_maj) await this.m_deps.remplacerInvitations(tirage.invitations_maj);
-        if (bilan.ecrites > 0) await this.m_deps.rafraichirComptesModules();
+        if (bilan.ecarts.size > 0) this.m_deps.ajusterComptesModules(bilan.ecarts);
       } finally {
         this.m_ecritureInterne = false;
       }

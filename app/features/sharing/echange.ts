@@ -1,8 +1,10 @@
 // Writing what the Wi-Fi server handed over into the local store: the collaborators' changes, each
 // through the store's own save and delete (envelope, tombstones, journal entry in the collaborator's
 // name), and the accounts a first access changed on the server.
+import { CATALOGUE } from '../../domain/catalogue/modules';
 import type { EnregistrementMetier } from '../../domain/catalogue/types';
-import { sauvegarderEnregistrement, supprimerEnregistrements } from '../../domain/store/enregistrements';
+import type { ComptesModules } from '../../domain/store/comptesModules';
+import { lireUn, sauvegarderEnregistrement, supprimerEnregistrements } from '../../domain/store/enregistrements';
 import { dansTransaction, type Magasin } from '../../domain/store/magasin';
 import { TABLE_COMPTES } from '../../domain/store/schema';
 import type { MutationWifi } from './hotePartage';
@@ -14,8 +16,16 @@ export interface BilanMutations {
   ecrites: number;
   /** Taken but not written: unknown table, refused by the store. */
   ignorees: number;
-  /** Every table a mutation named, written or not: the server's copy of it moved. */
-  tables: Set<string>;
+  /** Every table and record a mutation named, written or not: the server's copy of them moved. */
+  tables: Map<string, Set<string>>;
+  /** How many shared (non-practice) records each table gained or lost: the module counts follow. */
+  ecarts: Map<string, number>;
+}
+
+async function estPartage(magasin: Magasin, table: string, id: string | undefined): Promise<boolean> {
+  if (typeof id !== 'string' || id === '') return false;
+  const stocke = await lireUn(magasin, table, id);
+  return stocke !== undefined && stocke.est_formation !== true;
 }
 
 /**
@@ -23,15 +33,27 @@ export interface BilanMutations {
  * already handed them all over and keeps no copy.
  */
 export async function appliquerMutations(magasin: Magasin, mutations: readonly MutationWifi[]): Promise<BilanMutations> {
-  const bilan: BilanMutations = { ecrites: 0, ignorees: 0, tables: new Set() };
+  const bilan: BilanMutations = { ecrites: 0, ignorees: 0, tables: new Map(), ecarts: new Map() };
+  const compter = (table: string, ecart: number) => {
+    if (ecart !== 0) bilan.ecarts.set(table, (bilan.ecarts.get(table) ?? 0) + ecart);
+  };
   for (const mutation of mutations) {
-    if (mutation.table !== '') bilan.tables.add(mutation.table);
+    if (mutation.table !== '') {
+      const ids = bilan.tables.get(mutation.table) ?? new Set<string>();
+      const id = mutation.type === 'delete' ? mutation.id : mutation.record?.id;
+      if (typeof id === 'string') ids.add(id);
+      bilan.tables.set(mutation.table, ids);
+    }
     const utilisateur = mutation.utilisateur || UTILISATEUR_WIFI_PAR_DEFAUT;
     try {
       if (mutation.type === 'upsert' && mutation.record && mutation.table !== '') {
-        await sauvegarderEnregistrement(magasin, mutation.table, mutation.record as EnregistrementMetier, utilisateur, false);
+        const avant = await estPartage(magasin, mutation.table, mutation.record.id as string | undefined);
+        const ecrit = await sauvegarderEnregistrement(magasin, mutation.table, mutation.record as EnregistrementMetier, utilisateur, false);
+        compter(mutation.table, (ecrit.est_formation !== true ? 1 : 0) - (avant ? 1 : 0));
       } else if (mutation.type === 'delete' && mutation.id && mutation.table !== '') {
+        const avant = await estPartage(magasin, mutation.table, mutation.id);
         await supprimerEnregistrements(magasin, mutation.table, [mutation.id], utilisateur);
+        compter(mutation.table, avant ? -1 : 0);
       } else {
         bilan.ignorees += 1;
         continue;
@@ -69,4 +91,14 @@ export async function appliquerComptesServeur(magasin: Magasin, comptes: readonl
     }
     return changes;
   });
+}
+
+/** The module counts (by module id) moved by the records each table gained or lost; never below 0. */
+export function comptesAjustes(comptes: ComptesModules, ecarts: ReadonlyMap<string, number>): ComptesModules {
+  const resultat: Record<string, number> = { ...comptes };
+  for (const module of CATALOGUE) {
+    const ecart = ecarts.get(module.table);
+    if (ecart) resultat[module.id] = Math.max(0, (resultat[module.id] ?? 0) + ecart);
+  }
+  return resultat;
 }

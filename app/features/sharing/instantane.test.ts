@@ -2,7 +2,7 @@
 // the publications after the first send only what changed while the host ends up with the same
 // tables as if the whole snapshot had been sent each time.
 import { describe, expect, it } from 'vitest';
-import { ecrireMeta, ecrireParametre } from '../../domain/store/acces';
+import { ecrireMeta, ecrireParametre, placerEnregistrements } from '../../domain/store/acces';
 import { sauvegarderEnregistrement, supprimerEnregistrements } from '../../domain/store/enregistrements';
 import type { Magasin } from '../../domain/store/magasin';
 import { magasinDeTest } from '../../domain/store/testMagasin';
@@ -50,33 +50,48 @@ describe('PublicationInstantane', () => {
     repos.valider();
 
     await sauvegarderEnregistrement(magasin, 'caisse_garage', { id: 'ca-2', libelle: 'Pneu' }, 'patron');
+    await sauvegarderEnregistrement(magasin, 'caisse_garage', { id: 'ca-3', libelle: 'Exercice' }, 'patron', true);
     const une = await pub.construire(magasin, MEMOIRE);
     const snap = lire(une.texte);
-    expect(Object.keys(snap)).toEqual(['app_nom', 'app_version', 'identifiant_paquet', 'tables_modifiees']);
-    expect(Object.keys(snap.tables_modifiees as object)).toEqual(['caisse_garage']);
+    expect(Object.keys(snap)).toEqual(['app_nom', 'app_version', 'identifiant_paquet', 'enregistrements_modifies']);
+    expect(snap.enregistrements_modifies).toEqual({
+      caisse_garage: { maj: [expect.objectContaining({ id: 'ca-2' })], supprimes: ['ca-3'] },
+    });
 
     // Not taken by the host: the next publication sends it again.
     const encore = await pub.construire(magasin, MEMOIRE);
-    expect(Object.keys(lire(encore.texte).tables_modifiees as object)).toEqual(['caisse_garage']);
+    expect(Object.keys(lire(encore.texte).enregistrements_modifies as object)).toEqual(['caisse_garage']);
     encore.valider();
 
     await supprimerEnregistrements(magasin, 'caisse_garage', ['ca-1'], 'patron');
     await ecrireParametre(magasin, 'structure', { nomOrganisme: 'Garage du Centre' });
     const apres = lire((await pub.construire(magasin, MEMOIRE)).texte);
-    expect(Object.keys(apres)).toEqual(['app_nom', 'app_version', 'identifiant_paquet', 'structure', 'tables_modifiees', 'tombstones']);
+    expect(Object.keys(apres)).toEqual(['app_nom', 'app_version', 'identifiant_paquet', 'structure', 'enregistrements_modifies', 'tombstones']);
+    expect(apres.enregistrements_modifies).toEqual({ caisse_garage: { maj: [], supprimes: ['ca-1'] } });
     expect((apres.structure as { nomOrganisme: string }).nomOrganisme).toBe('Garage du Centre');
     expect(apres.tombstones).toEqual([expect.objectContaining({ table: 'caisse_garage', id: 'ca-1' })]);
   });
 
-  it('sends again the tables collaborators changed, and everything after a change on an unknown table', async () => {
+  it('sends a whole table when a write did not name its records', async () => {
     const magasin = await magasinRempli();
     const pub = new PublicationInstantane();
     (await pub.construire(magasin, MEMOIRE)).valider();
-    pub.forcerTables(['stocks_pieces']);
+    await placerEnregistrements(magasin, 'caisse_garage', [{ id: 'ca-9', est_formation: false }]);
+    const snap = lire((await pub.construire(magasin, MEMOIRE)).texte);
+    expect(snap.tables_modifiees).toEqual({ caisse_garage: [expect.objectContaining({ id: 'ca-1' }), expect.objectContaining({ id: 'ca-9' })] });
+    expect(snap).not.toHaveProperty('enregistrements_modifies');
+  });
+
+  it('sends again the records collaborators changed, and everything after a change on an unknown table', async () => {
+    const magasin = await magasinRempli();
+    const pub = new PublicationInstantane();
+    (await pub.construire(magasin, MEMOIRE)).valider();
+    pub.forcerEnregistrements(new Map([['stocks_pieces', new Set(['st-refuse'])]]));
     const forcee = await pub.construire(magasin, MEMOIRE);
-    expect(Object.keys(lire(forcee.texte).tables_modifiees as object)).toEqual(['stocks_pieces']);
+    expect(lire(forcee.texte).enregistrements_modifies).toEqual({ stocks_pieces: { maj: [], supprimes: ['st-refuse'] } });
     forcee.valider();
-    pub.forcerTables(['comptes']);
+    expect(Object.keys(lire((await pub.construire(magasin, MEMOIRE)).texte))).toHaveLength(3);
+    pub.forcerEnregistrements(new Map([['comptes', new Set(['c-1'])]]));
     const entiere = await pub.construire(magasin, MEMOIRE);
     expect(entiere.complete).toBe(true);
     expect(Object.keys(lire(entiere.texte).tables as object)).toHaveLength(5);

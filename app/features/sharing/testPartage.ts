@@ -102,6 +102,14 @@ export function creerHoteDeTest(): HoteDeTest {
       for (const [nom, records] of Object.entries(instantane.tables as Record<string, Enregistrement[]>)) laisser(nom, records);
     }
     for (const [nom, records] of Object.entries((instantane.tables_modifiees ?? {}) as Record<string, Enregistrement[]>)) laisser(nom, records);
+    const modifies = (instantane.enregistrements_modifies ?? {}) as Record<string, { maj: Enregistrement[]; supprimes: string[] }>;
+    for (const [nom, { maj, supprimes }] of Object.entries(modifies)) {
+      let records = hote.tables[nom] ?? [];
+      for (const id of supprimes) records = poser(records, { type: 'delete', table: nom, id });
+      for (const record of maj) records = poser(records, { type: 'upsert', table: nom, record });
+      const touches = new Set([...supprimes, ...maj.map((r) => r.id)]);
+      hote.tables[nom] = enAttente.filter((m) => m.table === nom && touches.has(m.type === 'delete' ? m.id : m.record?.id)).reduce(poser, records);
+    }
     revision += 1;
   }
   return hote;

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <limits>
 #include <system_error>
+#include <unordered_set>
 
 #include "base/text.hpp"
 #include "platform/platform.hpp"
@@ -40,6 +41,21 @@ bool names_active_account(const WifiRuntime &state, const Json &session) {
   return false;
 }
 
+// One pending mutation laid over the records of its table (an array).
+void lay_mutation_over(const Json &mutation, Json &records) {
+  std::string type = text_or(mutation, "type", "");
+  if (type == "upsert" && mutation.contains("record") && mutation["record"].is_object()) {
+    const Json &record = mutation["record"];
+    std::string id = text_or(record, "id", "");
+    if (auto at = record_index(records, id))
+      records[*at] = record;
+    else
+      records.push_back(record);
+  } else if (type == "delete") {
+    remove_records(records, text_or(mutation, "id", ""));
+  }
+}
+
 // Pending mutations stay visible to collaborators until the main device has taken them and its
 // next snapshot carries them itself.
 void lay_pending_over(const std::vector<PendingMutation> &pending, Json &tables) {
@@ -53,17 +69,24 @@ void lay_pending_over(const std::vector<PendingMutation> &pending, Json &tables)
       records = Json::array();
     if (!records.is_array())
       continue;
-    std::string type = text_or(mutation, "type", "");
-    if (type == "upsert" && mutation.contains("record") && mutation["record"].is_object()) {
-      const Json &record = mutation["record"];
-      std::string id = text_or(record, "id", "");
-      if (auto at = record_index(records, id))
-        records[*at] = record;
-      else
-        records.push_back(record);
-    } else if (type == "delete") {
-      remove_records(records, text_or(mutation, "id", ""));
+    lay_mutation_over(mutation, records);
+  }
+}
+
+// `tables_modifiees`: each array replaces its table alone, with the pending mutations of that
+// table laid over it as for `tables`; the other tables, which already carry theirs, stay as they
+// are. The main device sends only the tables it changed, so that a publication every 2 seconds
+// does not carry megabytes of unchanged records.
+void replace_changed_tables(WifiRuntime &state, Json &changed) {
+  for (auto &item : changed.items()) {
+    Json &records = item.value();
+    if (!records.is_array())
+      continue;
+    for (const PendingMutation &entry : state.pending) {
+      if (text_or(entry.value, "table", "") == item.key())
+        lay_mutation_over(entry.value, records);
     }
+    state.tables.replace_one(item.key(), std::move(records));
   }
 }
 
@@ -111,6 +134,52 @@ std::string state_file_text(const Json &fields,
   }
   text += mutations.empty() ? "]\n}" : "\n  ]\n}";
   return text;
+}
+
+// `enregistrements_modifies`: table → {"maj": records, "supprimes": ids}. Only those records
+// change; the pending mutations on them are laid over again, as `tables` would. A table that is
+// not an array is left alone, as mutations leave it.
+void replace_changed_records(WifiRuntime &state, const Json &changed) {
+  for (const auto &item : changed.items()) {
+    const Json &change = item.value();
+    const std::string &table = item.key();
+    const Json *current = state.tables.find(table);
+    if (!change.is_object() || (current != nullptr && !current->is_array()))
+      continue;
+    std::unordered_set<std::string> removed;
+    if (auto ids = change.find("supprimes"); ids != change.end() && ids->is_array()) {
+      for (const Json &id : *ids) {
+        if (id.is_string())
+          removed.insert(id.get<std::string>());
+      }
+    }
+    state.tables.remove_all(table, removed);
+    std::unordered_set<std::string> touched = removed;
+    if (auto records = change.find("maj"); records != change.end() && records->is_array()) {
+      for (const Json &record : *records) {
+        auto id = text_field(record, "id");
+        if (!record.is_object() || !id || id->empty())
+          continue;
+        state.tables.put(table, record);
+        touched.insert(*id);
+      }
+    }
+    for (const PendingMutation &entry : state.pending) {
+      const Json &mutation = entry.value;
+      if (text_or(mutation, "table", "") != table)
+        continue;
+      const bool upsert = text_or(mutation, "type", "") == "upsert" &&
+                          mutation.contains("record") && mutation["record"].is_object();
+      const std::string id =
+          upsert ? text_or(mutation["record"], "id", "") : text_or(mutation, "id", "");
+      if (!touched.contains(id))
+        continue;
+      if (upsert)
+        state.tables.put(table, mutation["record"]);
+      else
+        state.tables.remove(table, id);
+    }
+  }
 }
 
 } // namespace
@@ -195,6 +264,12 @@ void publish_snapshot(WifiRuntime &state, Json snapshot) {
     lay_pending_over(state.pending, laid);
     state.tables.replace(std::move(laid));
   }
+  if (auto changed = snapshot.find("tables_modifiees");
+      changed != snapshot.end() && changed->is_object())
+    replace_changed_tables(state, *changed);
+  if (auto changed = snapshot.find("enregistrements_modifies");
+      changed != snapshot.end() && changed->is_object())
+    replace_changed_records(state, *changed);
   if (auto tombstones = snapshot.find("tombstones");
       tombstones != snapshot.end() && tombstones->is_array())
     state.tombstones.for_change() = std::move(*tombstones);

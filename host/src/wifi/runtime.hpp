@@ -67,7 +67,9 @@ struct WifiRuntime {
 };
 
 // Lays a snapshot over the state (keys missing or of another type change nothing) and adds 1 to
-// the revision.
+// the revision. Besides `tables`, which replaces every table, `tables_modifiees` replaces only the
+// tables it names and `enregistrements_modifies` only the records it names ({"maj": [...],
+// "supprimes": [...]} per table), in that order, each under the pending mutations.
 void publish_snapshot(WifiRuntime &state, Json snapshot);
 
 std::optional<std::filesystem::path> state_file_path(const WifiRuntime &state);

@@ -12,6 +12,12 @@ void SharedTables::replace(Json tables) {
   m_index.clear();
 }
 
+void SharedTables::replace_one(std::string_view name, Json records) {
+  for_change(name) = std::move(records);
+  if (auto index = m_index.find(name); index != m_index.end())
+    m_index.erase(index);
+}
+
 const Json *SharedTables::find(std::string_view name) const {
   auto found = m_tables.find(name);
   return found == m_tables.end() ? nullptr : &*found;
@@ -65,6 +71,21 @@ void SharedTables::remove(std::string_view table, std::string_view id) {
   if (records == nullptr || !records->is_array())
     return;
   remove_records(for_change(table), id);
+  if (auto index = m_index.find(table); index != m_index.end())
+    m_index.erase(index);
+}
+
+void SharedTables::remove_all(std::string_view table, const std::unordered_set<std::string> &ids) {
+  const Json *records = find(table);
+  if (ids.empty() || records == nullptr || !records->is_array())
+    return;
+  Json kept = Json::array();
+  for (Json &record : for_change(table)) {
+    auto id = text_field(record, "id");
+    if (!id || !ids.contains(*id))
+      kept.push_back(std::move(record));
+  }
+  for_change(table) = std::move(kept);
   if (auto index = m_index.find(table); index != m_index.end())
     m_index.erase(index);
 }

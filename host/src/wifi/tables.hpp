@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "wifi/json.hpp"
 
@@ -18,6 +19,8 @@ public:
   // A snapshot's `tables` object: table name → array of records (other values are kept as they
   // are and refused by mutations).
   void replace(Json tables);
+  // One table's value, created when missing; the other tables and their cached texts stay.
+  void replace_one(std::string_view name, Json records);
   const Json &all() const { return m_tables; }
   // The table's value, or null when it does not exist.
   const Json *find(std::string_view name) const;
@@ -28,6 +31,8 @@ public:
   void put(std::string_view table, Json record);
   // Removes every record with that id when the table is an array.
   void remove(std::string_view table, std::string_view id);
+  // Removes every record whose id is listed, in one pass, when the table is an array.
+  void remove_all(std::string_view table, const std::unordered_set<std::string> &ids);
   // The compact JSON text of the whole object, equal to to_json_text(all()). Shared, so that a
   // response can send it without copying megabytes for each phone.
   std::shared_ptr<const std::string> text() const;
