@@ -122,7 +122,8 @@ export function EcranRejoindre(p: ProprietesEcranRejoindre) {
           </p>
         )}
         {etat.onglet === 'code' ? (
-          <form class="talvik-acces-compte__formulaire" onSubmit={soumettreCode} noValidate>
+          // Keyed: reusing the code field's element for the identifier would carry its maxlength over.
+          <form key="code" class="talvik-acces-compte__formulaire" onSubmit={soumettreCode} noValidate>
             <p class="talvik-rejoindre__consigne">{T.consigneCode}</p>
             {ligne(
               T.champCode,
@@ -142,7 +143,7 @@ export function EcranRejoindre(p: ProprietesEcranRejoindre) {
             </button>
           </form>
         ) : (
-          <form class="talvik-acces-compte__formulaire" onSubmit={soumettreConnexion} noValidate>
+          <form key="connexion" class="talvik-acces-compte__formulaire" onSubmit={soumettreConnexion} noValidate>
             {etat.nom !== '' && (
               <p class="talvik-rejoindre__consigne">
                 Collaborateur : <strong>{etat.nom}</strong>
