@@ -47,14 +47,21 @@ async function dansLaFenetre(mesurer: (appel: Appel) => Promise<void>) {
     const session = await Session.open(driver, binaire, ['--automation', '--donnees', donnees]);
     await session.navigate('talvik://app/index.html');
     await session.execute(`${script}; return true;`);
-    await mesurer(
-      (n, mode, entier, cycles) =>
-        session.executeAsync(
-          `const fin = arguments[arguments.length - 1];
-           window.bancPartage.cycle(arguments[0], arguments[1], arguments[2], arguments[3]).then(fin, (e) => fin({ erreur: String(e) }));`,
-          [n, mode, entier, cycles],
-        ) as Promise<MesuresCycle>,
-    );
+    // Whole snapshots of 10,000 records take longer than a script may run: started, then polled.
+    await mesurer(async (n, mode, entier, cycles) => {
+      await session.execute(
+        `window.resultatBanc = null;
+         window.bancPartage.cycle(arguments[0], arguments[1], arguments[2], arguments[3])
+           .then((r) => (window.resultatBanc = r), (e) => (window.resultatBanc = { erreur: String(e) }));
+         return true;`,
+        [n, mode, entier, cycles],
+      );
+      for (;;) {
+        const resultat = await session.execute<MesuresCycle | null>('return window.resultatBanc;');
+        if (resultat) return resultat;
+        await new Promise((r) => setTimeout(r, 200));
+      }
+    });
     await session.close().catch(() => undefined);
   } finally {
     await driver.stop();

@@ -172,6 +172,7 @@ export async function cycle(n: number, mode: 'repos' | 'un', entier: boolean, cy
 declare global {
   interface Window {
     bancPartage: { cycle: typeof cycle };
+    resultatBanc?: MesuresCycle | { erreur: string } | null;
   }
 }
 
