@@ -104,6 +104,7 @@ bench "documents PDF (Chromium)" node --import tsx bench/ui/documents.ts --fumee
 bench "partage (Chromium)" node --import tsx bench/ui/partage.ts --fumee
 bench "démarrage (fenêtre)" "${XVFB[@]}" node --import tsx bench/startup.ts --fumee
 bench "serveur Wi-Fi (wrk, nginx)" bash bench/wifi/charge.sh --fumee
+bench "collaborateur (Chromium)" node --import tsx bench/ui/collaborateur.ts --fumee
 count "bench" "$bench_passed" "$bench_failed" "$bench_failed"
 
 if [ "${#broken[@]}" -gt 0 ]; then say "suites en échec : ${broken[*]}"; fi
