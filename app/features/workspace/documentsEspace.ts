@@ -8,7 +8,7 @@ import type { DemandeDocument } from '../documents/controleurDocuments';
 import { exporterCsv } from '../documents/csv/exportation';
 import { importerCsvOctets } from '../documents/csv/importation';
 import { MESSAGE_IMPORT_REFUSE_LECTEUR } from '../documents/csv/textes';
-import { texteErreur, type NoyauEspace } from './noyau';
+import { sourcePartagee, texteErreur, type NoyauEspace } from './noyau';
 
 /** Refusals and failures show in the danger colour. */
 export const estMessageErreur = (texte: string): boolean =>
@@ -73,7 +73,14 @@ export async function importerCsv(n: NoyauEspace, octets: ArrayBuffer | Uint8Arr
   n.modifier({ occupe: true });
   try {
     const { magasin, module, utilisateur, modeFormation } = n.deps;
+    const partage = sourcePartagee(n.deps);
     const resultat = await importerCsvOctets(module, octets, async (e) => {
+      if (partage) {
+        // On a collaborator's device an imported row is a change for the main device like a typed one.
+        const id = typeof e.id === 'string' && e.id !== '' ? e.id : magasin.uuid();
+        const envoi = await partage.muter({ type: 'upsert', table: module.table, record: { ...e, id, op_uuid: magasin.uuid() } });
+        return envoi.ok;
+      }
       await sauvegarderEnregistrement(magasin, module.table, e, utilisateur, modeFormation);
       return true;
     });
