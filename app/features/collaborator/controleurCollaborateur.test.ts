@@ -86,7 +86,7 @@ class MaitreDouble {
   }
 }
 
-function monter(maitre = new MaitreDouble(), prefs: MagasinCles = creerMagasinMemoire()) {
+function monter(maitre = new MaitreDouble(), prefs: MagasinCles = creerMagasinMemoire(), horloge?: () => Date) {
   let etat: EtatCommun & { collaborateur: EtatCollaborateur } = {
     utilisateur: '',
     droits: TOUS_LES_DROITS,
@@ -110,6 +110,7 @@ function monter(maitre = new MaitreDouble(), prefs: MagasinCles = creerMagasinMe
     hachage: { hacher: async (s, sel) => `${sel}:${s}`, genererSel: () => 'cd'.repeat(16) },
     appareil: 'Navigateur collaborateur',
     uuid: () => `op-${++n}`,
+    horloge,
     ajouterConflits: (c) => void conflits.push(...c),
     surCompte: () => undefined,
     surConnexion: async () => undefined,
@@ -273,3 +274,30 @@ describe('changes and the offline queue', () => {
     expect(m.session.lire(CLE_JETON)).toBeNull();
   });
 });
+
+describe('the 5-minute watcher', () => {
+  test.each([
+    ['no input for 5 minutes', (m: ReturnType<typeof monter>) => m.collab.controlerVerrou(), "Session Wi-Fi expirée après 5 minutes d'inactivité."],
+    ['5 minutes in the background', (m: ReturnType<typeof monter>) => {
+      m.collab.noterFenetreCachee();
+      temps += 300_000;
+      m.collab.noterFenetreVisible();
+    }, "Session Wi-Fi fermée après 5 minutes d'inactivité."],
+  ] as const)('%s ends the session and logs out', async (_n, agir, message) => {
+    temps = 0;
+    const m = await connecte(monter(new MaitreDouble(), creerMagasinMemoire(), () => new Date(temps)));
+    temps += 299_000;
+    m.collab.noterActivite();
+    temps += 1_000;
+    m.collab.controlerVerrou();
+    expect(m.etat().compte).not.toBeNull();
+    temps += 300_000;
+    agir(m);
+    await Promise.resolve();
+    expect(m.etat().compte).toBeNull();
+    expect(m.etat().rejoindre.erreur).toBe(message);
+    expect(m.maitre.demandes.at(-1)).toBe('/api/wifi/logout');
+  });
+});
+
+let temps = 0;
