@@ -27,6 +27,7 @@ class MaitreDouble {
   role = 'gestionnaire';
   premierAcces = false;
   demandes: string[] = [];
+  revision = 4;
 
   private json(status: number, corps: unknown): ReponseHttp {
     return { status, typeContenu: 'application/json; charset=utf-8', texte: JSON.stringify(corps) };
@@ -48,7 +49,7 @@ class MaitreDouble {
     }
     if (chemin === '/api/wifi/logout') return this.json(200, { ok: true });
     if (this.revoque) return this.json(401, { ok: false, erreur: 'Session révoquée par le Propriétaire.' });
-    if (chemin === '/api/wifi/snapshot') return this.json(200, { ok: true, revision: 4, structure: {}, compte, tables: this.tables, tombstones: [] });
+    if (chemin === '/api/wifi/snapshot') return this.json(200, { ok: true, revision: this.revision, structure: {}, compte, tables: this.tables, tombstones: [] });
     if (chemin === '/api/wifi/mutate') return this.muter(corps);
     return this.json(404, { ok: false, erreur: 'inconnu' });
   };
@@ -78,6 +79,7 @@ class MaitreDouble {
     }
     this.appliquees.push(op);
     this.recues.push(m);
+    this.revision++;
     if (this.perdreReponse) {
       this.perdreReponse = false;
       throw new TypeError('connection reset');
@@ -263,6 +265,18 @@ describe('changes and the offline queue', () => {
     expect(m.etat().rejoindre.erreur).toBe('Session révoquée par le Propriétaire.');
     expect(m.session.lire(CLE_JETON)).toBeNull();
     expect(lireFile(m.prefs).map((x) => x.op_uuid)).toEqual(['a']);
+  });
+
+  test('an unchanged turn leaves the lists alone; a new revision rebuilds them', async () => {
+    const m = await connecte();
+    const avant = m.etat().versionVue;
+    await m.collab.synchroniser();
+    expect(m.etat().versionVue).toBe(avant);
+    m.maitre.revision++;
+    m.maitre.tables[T]?.push({ id: 'or-9' });
+    await m.collab.synchroniser();
+    expect(m.etat().versionVue).toBe(avant + 1);
+    expect(m.etat().vue?.[T]?.map((e) => e.id)).toContain('or-9');
   });
 
   test('a stored token is used at start; a refused one is forgotten with its message', async () => {

@@ -120,6 +120,8 @@ export class ControleurCollaborateur {
   private readonly m_verrou: Verrou;
   /** One refresh or replay at a time: the timer skips a turn while one is still waiting. */
   private m_echange: Promise<void> | null = null;
+  /** Revision and queue the shared view was built from: an unchanged turn leaves the lists alone. */
+  private m_sourceVue = '';
 
   constructor(
     private readonly m_ctx: Contexte,
@@ -182,7 +184,12 @@ export class ControleurCollaborateur {
       this.m_deps.surCompte(compte, instantane.structure);
     }
     this.modifier({ compte, enLigne: true });
-    if ('tables' in instantane) this.poserVue(construireVue(instantane.tables, lireFile(this.m_deps.preferences)));
+    if (!('tables' in instantane)) return;
+    const file = lireFile(this.m_deps.preferences);
+    const source = `${String(instantane.revision)}|${file.map((m) => m.op_uuid).join(',')}`;
+    if (typeof instantane.revision === 'number' && source === this.m_sourceVue && this.etat.vue !== null) return;
+    this.m_sourceVue = source;
+    this.poserVue(construireVue(instantane.tables, file));
   }
 
   private poserVue(vue: VuePartagee): void {
@@ -299,6 +306,7 @@ export class ControleurCollaborateur {
   /** Back to the join screen with a message; the queue stays for the next session. */
   private oublierSession(message: string): void {
     this.m_deps.client.oublierJeton();
+    this.m_sourceVue = '';
     this.m_verrou.verrouiller('manuel');
     this.modifier({ compte: null, vue: null, rejoindre: { ...REJOINDRE_INITIAL, erreur: message } });
     this.m_deps.surFin();
