@@ -11,7 +11,8 @@ BUILD_PACKAGES=(build-essential cmake pkg-config git ca-certificates libwebkitgt
   libgtk-4-dev nlohmann-json3-dev zlib1g-dev libssl-dev libgtest-dev libgmock-dev
   libbenchmark-dev fonts-roboto-unhinted librsvg2-bin fonts-dejavu-core)
 TEST_PACKAGES=(clang-format python3 python3-cryptography qpdf poppler-utils xvfb xauth webkit2gtk-driver chromium xdotool imagemagick dbus-x11
-  fonts-dejavu-core procps clang-14 libclang-rt-14-dev zbar-tools)
+  fonts-dejavu-core procps clang-14 libclang-rt-14-dev zbar-tools g++-mingw-w64-x86-64-posix
+  libz-mingw-w64-dev wine64)
 
 say() { printf '[garolan] %s\n' "$*"; }
 

@@ -2,10 +2,15 @@
 // raw HTTP client for the loopback server.
 #pragma once
 
+#ifdef _WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
 
 #include <cstdint>
 #include <string>
@@ -132,16 +137,53 @@ inline std::string delete_body(const std::string &operation, const std::string &
   return Json({{"op_uuid", operation}, {"type", "delete"}, {"table", table}, {"id", id}}).dump();
 }
 
+// The client side of a test socket, the same on both systems: an int handle (Winsock's handles
+// are small numbers), -1 for none.
+#ifdef _WIN32
+inline const bool winsock_started = [] {
+  WSADATA data{};
+  return ::WSAStartup(MAKEWORD(2, 2), &data) == 0;
+}();
+inline void close_socket(int fd) { ::closesocket(static_cast<SOCKET>(fd)); }
+inline long send_bytes(int fd, const char *data, std::size_t size) {
+  return ::send(static_cast<SOCKET>(fd), data, static_cast<int>(size), 0);
+}
+inline long receive_bytes(int fd, char *data, std::size_t size) {
+  return ::recv(static_cast<SOCKET>(fd), data, static_cast<int>(size), 0);
+}
+inline int open_tcp_socket() {
+  const SOCKET s = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  return s == INVALID_SOCKET ? -1 : static_cast<int>(s);
+}
+#else
+inline void close_socket(int fd) { ::close(fd); }
+inline long send_bytes(int fd, const char *data, std::size_t size) {
+  return ::send(fd, data, size, MSG_NOSIGNAL);
+}
+inline long receive_bytes(int fd, char *data, std::size_t size) {
+  return ::recv(fd, data, size, 0);
+}
+inline int open_tcp_socket() { return ::socket(AF_INET, SOCK_STREAM, 0); }
+#endif
+
 // A connected socket to 127.0.0.1:port, or -1.
 inline int connect_loopback(std::uint16_t port) {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  int fd = open_tcp_socket();
+  if (fd < 0)
+    return -1;
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(port);
   inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
-  if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0)
+#ifdef _WIN32
+  const int connected =
+      ::connect(static_cast<SOCKET>(fd), reinterpret_cast<sockaddr *>(&address), sizeof address);
+#else
+  const int connected = ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
+#endif
+  if (connected == 0)
     return fd;
-  ::close(fd);
+  close_socket(fd);
   return -1;
 }
 
@@ -149,9 +191,9 @@ inline int connect_loopback(std::uint16_t port) {
 inline std::string read_to_end(int fd) {
   std::string answer;
   char buffer[4096];
-  for (ssize_t got; (got = ::recv(fd, buffer, sizeof buffer, 0)) > 0;)
+  for (long got; (got = receive_bytes(fd, buffer, sizeof buffer)) > 0;)
     answer.append(buffer, static_cast<std::size_t>(got));
-  ::close(fd);
+  close_socket(fd);
   return answer;
 }
 
@@ -160,7 +202,7 @@ inline std::string exchange(std::uint16_t port, const std::string &raw) {
   int fd = connect_loopback(port);
   if (fd < 0)
     return "";
-  ::send(fd, raw.data(), raw.size(), MSG_NOSIGNAL);
+  send_bytes(fd, raw.data(), raw.size());
   return read_to_end(fd);
 }
 

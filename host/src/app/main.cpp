@@ -1,5 +1,4 @@
 // Start of garolan: shared Wi-Fi state, the native commands, then the window (or browser mode).
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -30,16 +29,6 @@ using namespace garolan;
 int start_failed(const std::string &text) {
   std::cerr << identity::start_error_prefix << " : " << text << std::endl;
   return 1;
-}
-
-sigset_t block_stop_signals() {
-  sigset_t stop_signals;
-  sigemptyset(&stop_signals);
-  sigaddset(&stop_signals, SIGINT);
-  sigaddset(&stop_signals, SIGTERM);
-  // Blocked before any thread starts so that only the final wait receives them.
-  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
-  return stop_signals;
 }
 
 // The last save of the Wi-Fi state reaches the disk before the process ends. Without the state's
@@ -102,7 +91,7 @@ void serve_commands_from_stdin(const commands::CommandRegistry &commands) {
 // SIGINT or SIGTERM.
 int run_headless_wifi(const Options &options, wifi::WifiShared &shared,
                       const commands::CommandRegistry &commands) {
-  sigset_t stop_signals = block_stop_signals();
+  platform::prepare_stop_wait();
   std::ifstream file(options.wifi_snapshot, std::ios::binary);
   if (!file)
     return start_failed("instantané illisible : " + options.wifi_snapshot);
@@ -116,8 +105,7 @@ int run_headless_wifi(const Options &options, wifi::WifiShared &shared,
   std::cout << wifi::to_json_text(status.value()) << std::endl;
   std::thread(serve_commands_from_stdin, std::cref(commands)).detach();
 
-  int received = 0;
-  sigwait(&stop_signals, &received);
+  platform::wait_for_stop();
   wifi::stop_server(shared);
   finish_state_file(shared);
   return 0;
@@ -125,7 +113,7 @@ int run_headless_wifi(const Options &options, wifi::WifiShared &shared,
 
 // Browser mode: the same UI on the loopback address, without window, bridge or host marker.
 int run_browser_mode(const Options &options) {
-  sigset_t stop_signals = block_stop_signals();
+  platform::prepare_stop_wait();
   auto port = options.port.value_or(config::browser_mode_default_port);
   Result<wifi::Listener> listener = wifi::open_listener(config::browser_mode_address, port);
   if (!listener)
@@ -138,8 +126,7 @@ int run_browser_mode(const Options &options) {
   std::cout << identity::app_name << " — mode navigateur : http://" << config::browser_mode_address
             << ':' << listener.value().port << '/' << std::endl;
 
-  int received = 0;
-  sigwait(&stop_signals, &received);
+  platform::wait_for_stop();
   running = false;
   server.join();
   return 0;
@@ -196,7 +183,7 @@ int main(int argc, char **argv) {
   if (!options.wifi_snapshot.empty())
     return run_headless_wifi(options, wifi_shared, commands);
 
-  if (options.browser_mode)
+  if (options.browser_mode || !window::has_embedded_window())
     return run_browser_mode(options);
 
   window::WindowOptions window_options{options.data_dir, options.automation, options.report_timing,

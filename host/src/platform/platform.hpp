@@ -48,6 +48,16 @@ Status write_file_safely(const std::filesystem::path &target, std::string_view b
 // died in the middle of a write (a crash, a kill); those of this process are left alone.
 void remove_stale_temporaries(const std::filesystem::path &target);
 
+// Waiting for the request to stop the program: Ctrl+C or SIGTERM on Linux; Ctrl+C, Ctrl+Break or
+// the console closing on Windows. prepare_stop_wait runs before any thread starts (on Linux it
+// blocks the signals, so that only wait_for_stop receives them).
+void prepare_stop_wait();
+void wait_for_stop();
+
+// Fills the buffer from the system's cryptographically secure generator (Linux: getrandom;
+// Windows: BCryptGenRandom). Fails rather than hand back bytes that may be predictable.
+Status secure_random(std::span<unsigned char> bytes);
+
 // Raises the process's soft limit of open descriptors to its hard limit (Linux), so that a flood
 // of connections meets the server's own cap rather than a process out of descriptors. Nothing to
 // do on Windows, where sockets have no such limit.

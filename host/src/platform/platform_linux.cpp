@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/random.h>
 #include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -234,6 +235,40 @@ Status write_file_safely(const std::filesystem::path &target, std::string_view b
 namespace detail {
 std::uint64_t current_process_id() { return static_cast<std::uint64_t>(::getpid()); }
 } // namespace detail
+
+namespace {
+sigset_t stop_signals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  return signals;
+}
+} // namespace
+
+void prepare_stop_wait() {
+  const sigset_t signals = stop_signals();
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+}
+
+void wait_for_stop() {
+  const sigset_t signals = stop_signals();
+  int received = 0;
+  sigwait(&signals, &received);
+}
+
+Status secure_random(std::span<unsigned char> bytes) {
+  std::size_t filled = 0;
+  while (filled < bytes.size()) {
+    const ssize_t got = ::getrandom(bytes.data() + filled, bytes.size() - filled, 0);
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got <= 0)
+      return failure(error_text(errno));
+    filled += static_cast<std::size_t>(got);
+  }
+  return success();
+}
 
 Status raise_descriptor_limit() {
   rlimit limit{};

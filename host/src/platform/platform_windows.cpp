@@ -4,12 +4,15 @@
 #define NOMINMAX
 #include <windows.h>
 
+#include <bcrypt.h>
 #include <objbase.h>
 #include <shellapi.h>
 #include <shlobj.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <vector>
 
 #include "base/text.hpp"
@@ -175,6 +178,41 @@ Status write_file_safely(const std::filesystem::path &target, std::string_view b
 namespace detail {
 std::uint64_t current_process_id() { return GetCurrentProcessId(); }
 } // namespace detail
+
+namespace {
+std::mutex stop_mutex;
+std::condition_variable stop_signalled;
+bool stop_requested = false;
+
+BOOL WINAPI on_console_event(DWORD) {
+  {
+    std::lock_guard lock(stop_mutex);
+    stop_requested = true;
+  }
+  stop_signalled.notify_all();
+  return TRUE;
+}
+} // namespace
+
+void prepare_stop_wait() { SetConsoleCtrlHandler(on_console_event, TRUE); }
+
+void wait_for_stop() {
+  std::unique_lock lock(stop_mutex);
+  stop_signalled.wait(lock, [] { return stop_requested; });
+}
+
+Status secure_random(std::span<unsigned char> bytes) {
+  std::size_t filled = 0;
+  while (filled < bytes.size()) {
+    const ULONG chunk = static_cast<ULONG>(std::min<std::size_t>(bytes.size() - filled, 1u << 30));
+    const NTSTATUS status =
+        BCryptGenRandom(nullptr, bytes.data() + filled, chunk, BCRYPT_USE_SYSTEM_PREFERRED_RNG);
+    if (status < 0)
+      return failure("BCryptGenRandom a échoué (" + std::to_string(status) + ")");
+    filled += chunk;
+  }
+  return success();
+}
 
 Status raise_descriptor_limit() { return success(); }
 

@@ -1,14 +1,13 @@
-// Token making: the key from OpenSSL's RAND_bytes, SipHash-1-3 from base, constant-time comparison
-// with CRYPTO_memcmp.
+// Token making: the key from the system's secure generator, SipHash-1-3 from base, and the
+// constant-time comparison of base.
 #include "wifi/token.hpp"
 
 #include <array>
 #include <atomic>
 #include <cstdio>
 
-#include <openssl/crypto.h>
-#include <openssl/rand.h>
-
+#include "base/constant_time.hpp"
+#include "platform/platform.hpp"
 #include "wifi/limits.hpp"
 
 namespace garolan::wifi {
@@ -32,7 +31,7 @@ std::uint64_t le64(const unsigned char *bytes) {
 
 std::optional<SipKey> random_sip_key() {
   std::array<unsigned char, 16> bytes{};
-  if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1)
+  if (!platform::secure_random(bytes))
     return std::nullopt;
   return SipKey{le64(bytes.data()), le64(bytes.data() + 8)};
 }
@@ -57,10 +56,6 @@ Result<std::string> TokenMaker::make(std::int64_t now_ms) {
   return token;
 }
 
-bool same_secret(std::string_view a, std::string_view b) {
-  if (a.size() != b.size())
-    return false;
-  return CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
-}
+bool same_secret(std::string_view a, std::string_view b) { return equal_constant_time(a, b); }
 
 } // namespace garolan::wifi

@@ -64,6 +64,9 @@ inline constexpr const char *content_security_policy =
     "connect-src 'self' http://127.0.0.1:* http://localhost:* https://127.0.0.1:* "
     "https://localhost:*";
 
+// Whether this build has the embedded window (not on Windows, where the UI runs in the browser).
+bool has_embedded_window();
+
 // Runs the window until it closes. Fails when the window system or the web view cannot start.
 Status run(const WindowOptions &options, CommandInvoker invoke, FileReceiver receive_file,
            const assets::AssetStore &store);

@@ -603,6 +603,8 @@ void on_activate(GtkApplication *gtk_app, gpointer data) {
 
 } // namespace
 
+bool has_embedded_window() { return true; }
+
 Status run(const WindowOptions &options, CommandInvoker invoke, FileReceiver receive_file,
            const assets::AssetStore &store) {
   if (!gtk_init_check())
