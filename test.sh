@@ -70,6 +70,18 @@ say "browser end-to-end (Chromium)"
 run_node_suite "e2e" "$OUT/e2e.log" \
   node --import tsx --test --test-reporter=tap --test-concurrency=1 tests/e2e/*.test.ts
 
+# The Windows program (cross-built by CMake when mingw-w64 and Wine are installed) serving the UI
+# and the API under Wine, driven by the same browser test as the Linux program.
+say "Windows program under Wine (Chromium)"
+if [ -f "$GAROLAN_BUILD/windows/garolan.exe" ]; then
+  run_node_suite "windows" "$OUT/windows.log" \
+    env GAROLAN_BIN="$GAROLAN_ROOT/tests/support/garolan-wine.sh" \
+    GAROLAN_WINDOWS_EXE="$GAROLAN_BUILD/windows/garolan.exe" WINEPREFIX="$GAROLAN_BUILD/wine" \
+    node --import tsx --test --test-reporter=tap --test-concurrency=1 tests/e2e/serveurWifi.test.ts
+else
+  say "windows: skipped (garolan.exe was not built: mingw-w64 or Wine missing)"
+fi
+
 say "desktop window (Xvfb)"
 run_node_suite "desktop" "$OUT/desktop.log" \
   env NO_AT_BRIDGE=1 xvfb-run -a -s "-screen 0 1400x1000x24" \

@@ -99,7 +99,8 @@ describe('Wi-Fi server: UI and API for collaborators', { timeout: 60_000 }, () =
     assert.deepEqual(etat.applied_op_uuids, ['op-e2e-1']);
   });
 
-  it('stops cleanly on SIGTERM', async () => {
+  // Windows has no SIGTERM: under Wine the program is simply ended, as Windows ends a console program.
+  it('stops cleanly on SIGTERM', { skip: process.env.GAROLAN_WINDOWS_EXE ? 'programme Windows sous Wine' : false }, async () => {
     assert.equal(await serveur.arreter(), 0);
   });
 });
