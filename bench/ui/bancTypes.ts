@@ -1,4 +1,4 @@
-// What the in-page store benchmark answers; shared by the page side and the runner.
+// What the in-page benchmarks answer; shared by the page sides and the runners.
 export interface MesuresEnregistrements {
   n: number;
   ecriture: number;
@@ -28,4 +28,18 @@ export interface BancMagasin {
   chargement(n: number): Promise<MesuresChargement>;
   journal(n: number): Promise<MesuresJournal>;
   remplirApplication(n: number): Promise<number>;
+}
+
+// What the in-page Wi-Fi exchange benchmark answers per case.
+export interface MesuresCycle {
+  n: number;
+  cycles: number;
+  /** Mean wall time of one cycle, ms. */
+  moyenne: number;
+  pire: number;
+  /** Longest stretch the page's thread was held during the cycles, ms. */
+  blocage: number;
+  /** Bytes of snapshot text sent per cycle (mean). */
+  octets: number;
+  pont: boolean;
 }

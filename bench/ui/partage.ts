@@ -14,7 +14,7 @@ import { lancerChromium } from '../../tests/support/chromium.ts';
 import { demarrerModeNavigateur } from '../../tests/support/garolan.ts';
 import { Session, WebDriver } from '../../tests/support/webdriver.ts';
 import { taille, tailles } from '../fumee.ts';
-import type { MesuresCycle } from './partageBanc.ts';
+import type { MesuresCycle } from './bancTypes.ts';
 
 const entree = fileURLToPath(new URL('./partageBanc.ts', import.meta.url));
 const paquet = await build({ entryPoints: [entree], bundle: true, format: 'iife', write: false, target: 'es2022' });

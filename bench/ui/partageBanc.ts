@@ -16,21 +16,10 @@ import { ControleurPartage, ETAT_PARTAGE_INITIAL, type EtatPartage } from '../..
 import { appliquerMutations } from '../../app/features/sharing/echange';
 import { creerHotePartage, lireTirage, type HotePartage } from '../../app/features/sharing/hotePartage';
 import { PublicationInstantane } from '../../app/features/sharing/instantane';
+import type { MesuresCycle } from './bancTypes';
 
 const module1 = CATALOGUE[0];
 
-export interface MesuresCycle {
-  n: number;
-  cycles: number;
-  /** Mean wall time of one cycle, ms. */
-  moyenne: number;
-  pire: number;
-  /** Longest stretch the page's thread was held during the cycles, ms. */
-  blocage: number;
-  /** Bytes of snapshot text sent per cycle (mean). */
-  octets: number;
-  pont: boolean;
-}
 
 function enregistrement(i: number) {
   const exemple = module1.exemples[i % module1.exemples.length]!;
