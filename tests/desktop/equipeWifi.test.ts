@@ -181,7 +181,6 @@ describe('owner window and collaborator phone on the same Wi-Fi team', { timeout
 
   it(
     'the list open in the window shows the collaborator\'s record without being opened again',
-    { todo: 'the window applies Wi-Fi changes to its store but an open module list only reloads when it is opened again' },
     () => {
       assert.ok(listeOuverteSuit, 'la liste ouverte dans la fenêtre montre la fiche du collaborateur');
     },
