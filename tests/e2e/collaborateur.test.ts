@@ -97,6 +97,8 @@ describe('collaborator phone against the Wi-Fi server', { timeout: 180_000 }, ()
     assert.deepEqual(await fautesDisposition(page), [], '390×844');
     await page.screenshot({ path: `${DOSSIER_CAPTURES}/collaborateur-rejoindre-390.png`, fullPage: true });
     await page.setViewportSize({ width: 800, height: 1000 });
+    // The frame changes layout on the resize's next frames: the phone's bottom bar leaves first.
+    await page.locator('.talvik-inferieure').waitFor({ state: 'detached' });
     assert.deepEqual(await fautesDisposition(page), [], '800×1000');
     await page.setViewportSize({ width: 390, height: 844 });
     assert.deepEqual(surveillance.requetesExternes, []);
@@ -126,6 +128,8 @@ describe('collaborator phone against the Wi-Fi server', { timeout: 180_000 }, ()
     await page.screenshot({ path: `${DOSSIER_CAPTURES}/collaborateur-bandeau-390.png` });
     assert.deepEqual(await fautesDisposition(page), [], '390×844');
     await page.setViewportSize({ width: 800, height: 1000 });
+    // The frame changes layout on the resize's next frames: the phone's bottom bar leaves first.
+    await page.locator('.talvik-inferieure').waitFor({ state: 'detached' });
     assert.deepEqual(await fautesDisposition(page), [], '800×1000');
     await page.setViewportSize({ width: 390, height: 844 });
   });
@@ -181,6 +185,7 @@ describe('collaborator phone against the Wi-Fi server', { timeout: 180_000 }, ()
   it('a version conflict opens the dialog with both choices; keeping the local version forces it', async () => {
     await page.locator('.talvik-acces').first().click();
     await page.getByText('OR-0001').first().click();
+    await page.getByRole('heading', { name: /^Fiche Ordre de réparation/ }).waitFor();
     await page.getByRole('button', { name: 'Modifier', exact: true }).click();
     await page.getByRole('heading', { name: 'Modifier — Ordre de réparation' }).waitFor();
     await maitre.publier(instantane([{ ...ORDRE, nom_client: 'Changé au garage', version_enregistrement: 5 }]));
