@@ -13,25 +13,13 @@ import { after, before, describe, it } from 'node:test';
 import type { Browser, Page } from 'playwright-core';
 import { lancerChromium, surveiller, type Surveillance } from '../support/chromium.ts';
 import type { Session } from '../support/webdriver.ts';
-import { cliquer, installerProprietaire, ouvrirFenetre, type Fenetre } from './fenetre.ts';
+import { cliquer, installerProprietaire, ouvrirFenetre, type Fenetre, lireBase } from './fenetre.ts';
 
 const binaire = resolve(process.env.GAROLAN_BIN ?? 'build/garolan');
 const travail = mkdtempSync(join(tmpdir(), 'garolan-equipe-'));
 const MODULE1 = 'Factures réparations, pannes véhicules et encaissements';
 const BADGE = `document.querySelector('.talvik-partage__badge')?.textContent ?? ''`;
 
-/** Reads the window's store: one value per [table, key], a null key reading the whole table. */
-const lireBase = `const [lectures, fin] = [arguments[0], arguments[arguments.length - 1]];
-  const ouverture = indexedDB.open('talvik_com_talvik_garolan_auto');
-  ouverture.onsuccess = () => {
-    const base = ouverture.result;
-    Promise.all(lectures.map(([table, cle]) => new Promise((ok) => {
-      const r = cle === null ? base.transaction(table).objectStore(table).getAll() : base.transaction(table).objectStore(table).get(cle);
-      r.onsuccess = () => ok(r.result ?? null);
-      r.onerror = () => ok(null);
-    }))).then((v) => { base.close(); fin(v); });
-  };
-  ouverture.onerror = () => fin(null);`;
 
 type Ligne = Record<string, unknown>;
 

@@ -61,3 +61,19 @@ export async function installerProprietaire(session: Session): Promise<void> {
   await cliquer(session, 'Créer le compte et démarrer');
   await session.waitFor(`return document.body.innerText.includes('Tableau de bord');`);
 }
+
+/**
+ * A script for `executeAsync` that reads the window's store: one value per [table, key] given as
+ * its first argument, a null key reading the whole table.
+ */
+export const lireBase = `const [lectures, fin] = [arguments[0], arguments[arguments.length - 1]];
+  const ouverture = indexedDB.open('talvik_com_talvik_garolan_auto');
+  ouverture.onsuccess = () => {
+    const base = ouverture.result;
+    Promise.all(lectures.map(([table, cle]) => new Promise((ok) => {
+      const r = cle === null ? base.transaction(table).objectStore(table).getAll() : base.transaction(table).objectStore(table).get(cle);
+      r.onsuccess = () => ok(r.result ?? null);
+      r.onerror = () => ok(null);
+    }))).then((v) => { base.close(); fin(v); });
+  };
+  ouverture.onerror = () => fin(null);`;

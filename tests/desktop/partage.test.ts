@@ -10,25 +10,13 @@ import { mkdtempSync } from 'node:fs';
 import { createServer, type Server } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { cliquer, installerProprietaire, ouvrirFenetre, type Fenetre } from './fenetre.ts';
+import { cliquer, installerProprietaire, ouvrirFenetre, type Fenetre, lireBase } from './fenetre.ts';
 
 const binaire = resolve(process.env.GAROLAN_BIN ?? 'build/garolan');
 const travail = mkdtempSync(join(tmpdir(), 'garolan-partage-'));
 const SEL = '0123456789abcdef0123456789abcdef';
 const hacher = (secret: string, sel: string) => pbkdf2Sync(secret, Buffer.from(sel, 'hex'), 600_000, 32, 'sha256').toString('hex');
 
-/** Reads the window's store: one value per [table, key]. */
-const lireBase = `const [lectures, fin] = [arguments[0], arguments[arguments.length - 1]];
-  const ouverture = indexedDB.open('talvik_com_talvik_garolan_auto');
-  ouverture.onsuccess = () => {
-    const base = ouverture.result;
-    Promise.all(lectures.map(([table, cle]) => new Promise((ok) => {
-      const r = cle === null ? base.transaction(table).objectStore(table).getAll() : base.transaction(table).objectStore(table).get(cle);
-      r.onsuccess = () => ok(r.result ?? null);
-      r.onerror = () => ok(null);
-    }))).then((v) => { base.close(); fin(v); });
-  };
-  ouverture.onerror = () => fin(null);`;
 
 describe('partage Wi-Fi depuis la fenêtre de bureau', { timeout: 240_000 }, () => {
   let fenetre: Fenetre;
