@@ -3,6 +3,8 @@
 # format and warning rules), UI logic (Vitest), the UI's code and layer rules (ESLint,
 # dependency-cruiser), browser end-to-end (Chromium), desktop window (Xvfb + WebKitWebDriver),
 # and one smoke run of every benchmark. Ends with one line: "N passed, N failed".
+# Every suite and benchmark runs under a time limit, so a hung browser or window fails its suite
+# instead of stalling the whole run; each step's line shows the minutes since the start.
 set -uo pipefail
 source "$(dirname "$0")/scripts/setup.sh"
 set +e
@@ -11,6 +13,16 @@ if ! (set -e; setup_all --tests); then
   echo "0 passed, 1 failed"
   exit 1
 fi
+
+# Hard limit of one suite (seconds); `timeout` kills its whole process group, browsers included.
+limited() { # seconds command...
+  local seconds=$1
+  shift
+  timeout --kill-after=30 "$seconds" "$@"
+  local status=$?
+  [ "$status" -eq 124 ] || [ "$status" -eq 137 ] && say "arrêt forcé après ${seconds} s : $*"
+  return "$status"
+}
 
 OUT="$GAROLAN_ROOT/test-output"
 mkdir -p "$OUT"
@@ -41,14 +53,14 @@ run_node_suite() { # name log command...
 }
 
 say "host tests (CTest)"
-ctest --test-dir "$GAROLAN_BUILD" --output-on-failure -j"$(nproc)" 2>&1 | tee "$OUT/ctest.log"
+limited 2400 ctest --test-dir "$GAROLAN_BUILD" --output-on-failure --timeout 900 -j"$(nproc)" 2>&1 | tee "$OUT/ctest.log"
 status=${PIPESTATUS[0]}
 total=$(grep -Eo 'out of [0-9]+' "$OUT/ctest.log" | tail -1 | awk '{print $3}')
 bad=$(grep -Eo '[0-9]+ tests failed' "$OUT/ctest.log" | tail -1 | awk '{print $1}')
 count "host" "$(( ${total:-0} - ${bad:-0} ))" "${bad:-0}" "$status"
 
 say "UI tests (Vitest)"
-npx vitest run --reporter=default --reporter=json --outputFile="$OUT/vitest.json" 2>&1 |
+limited 1200 npx vitest run --reporter=default --reporter=json --outputFile="$OUT/vitest.json" 2>&1 |
   tee "$OUT/vitest.log"
 status=${PIPESTATUS[0]}
 read -r p f < <(node -e '
@@ -68,24 +80,27 @@ count "rules" "$rules_passed" "$rules_failed" "$rules_failed"
 export GAROLAN_BIN="$GAROLAN_BUILD/garolan"
 say "browser end-to-end (Chromium)"
 run_node_suite "e2e" "$OUT/e2e.log" \
-  node --import tsx --test --test-reporter=tap --test-concurrency=1 tests/e2e/*.test.ts
+  limited 1800 node --import tsx --test --test-reporter=tap --test-concurrency=1 --test-timeout=300000 \
+  tests/e2e/*.test.ts
 
 # The Windows program (cross-built by CMake when mingw-w64 and Wine are installed) serving the UI
 # and the API under Wine, driven by the same browser test as the Linux program.
 say "Windows program under Wine (Chromium)"
 if [ -f "$GAROLAN_BUILD/windows/garolan.exe" ]; then
   run_node_suite "windows" "$OUT/windows.log" \
-    env GAROLAN_BIN="$GAROLAN_ROOT/tests/support/garolan-wine.sh" \
+    limited 600 env GAROLAN_BIN="$GAROLAN_ROOT/tests/support/garolan-wine.sh" \
     GAROLAN_WINDOWS_EXE="$GAROLAN_BUILD/windows/garolan.exe" WINEPREFIX="$GAROLAN_BUILD/wine" \
-    node --import tsx --test --test-reporter=tap --test-concurrency=1 tests/e2e/serveurWifi.test.ts
+    node --import tsx --test --test-reporter=tap --test-concurrency=1 --test-timeout=300000 \
+    tests/e2e/serveurWifi.test.ts
 else
   say "windows: skipped (garolan.exe was not built: mingw-w64 or Wine missing)"
 fi
 
 say "desktop window (Xvfb)"
 run_node_suite "desktop" "$OUT/desktop.log" \
-  env NO_AT_BRIDGE=1 xvfb-run -a -s "-screen 0 1400x1000x24" \
-  node --import tsx --test --test-reporter=tap --test-concurrency=1 tests/desktop/*.test.ts
+  limited 1200 env NO_AT_BRIDGE=1 xvfb-run -a -s "-screen 0 1400x1000x24" \
+  node --import tsx --test --test-reporter=tap --test-concurrency=1 --test-timeout=300000 \
+  tests/desktop/*.test.ts
 
 # Every benchmark once, smallest sizes: a benchmark that stops working fails the run. Their figures
 # are printed but never judged here.
@@ -96,7 +111,7 @@ bench() { # label command...
   local label=$1
   shift
   say "banc : $label"
-  if "$@" >>"$OUT/bancs.log" 2>&1; then
+  if limited 600 "$@" >>"$OUT/bancs.log" 2>&1; then
     bench_passed=$((bench_passed + 1))
   else
     bench_failed=$((bench_failed + 1))

@@ -14,7 +14,8 @@ TEST_PACKAGES=(clang-format python3 python3-cryptography qpdf poppler-utils xvfb
   fonts-dejavu-core procps clang-14 libclang-rt-14-dev zbar-tools g++-mingw-w64-x86-64-posix
   libz-mingw-w64-dev wine64)
 
-say() { printf '[garolan] %s\n' "$*"; }
+# Each line carries the minutes and seconds since the script started.
+say() { printf '[garolan %d:%02d] %s\n' $((SECONDS / 60)) $((SECONDS % 60)) "$*"; }
 
 missing_packages() {
   local package
