@@ -18,6 +18,7 @@ import { colonnesCompactes } from './liste/compact';
 import { TEXTE_AUCUN_RESULTAT, TEXTE_CHARGEMENT_LISTE, phraseConfirmation, texteAucunElement } from './liste/textes';
 import { MessageCarte, OutilsListe } from './OutilsListe';
 import { LIGNES_PAR_PAGE, TableListe } from './TableListe';
+import { FILTRE_REAPPRO, LIBELLE_FILTRE_REAPPRO, TABLE_STOCKS } from '../alertes/reapprovisionnement';
 
 export interface ProprietesEspace {
   espace: EspaceTravail;
@@ -131,6 +132,7 @@ export function EspaceTravailVue({ espace, devise, telephone, modeFormation, peu
             onChange={(ev) => espace.majFiltreStatut((ev.target as HTMLSelectElement).value)}
           >
             <option value="TOUS">Tous</option>
+            {module.table === TABLE_STOCKS && <option value={FILTRE_REAPPRO}>{LIBELLE_FILTRE_REAPPRO}</option>}
             {(champStatut.options ?? []).map((o) => (
               <option key={o} value={o}>
                 {o}

@@ -20,6 +20,7 @@ import { libelleEnregistrement } from './liste/affichage';
 import { alignementCompact, enteteCourt, ligneTotaux } from './liste/compact';
 import { COLONNES_MINIMUM, colonnesAjustees } from './liste/ajustement';
 import { toutSelectionne } from './liste/selection';
+import { estAReapprovisionner, TABLE_STOCKS } from '../alertes/reapprovisionnement';
 
 /** Rows drawn at first; more on demand, so a table of 100,000 records never freezes the page. */
 export const LIGNES_PAR_PAGE = 100;
@@ -51,12 +52,14 @@ function Statut({ valeur }: { valeur: string }) {
   return <span class={`talvik-statut talvik-statut--${couleurStatut(valeur)}`}>{valeur}</span>;
 }
 
-function Cellule({ champ, e, devise, premiere, compact }: {
+function Cellule({ champ, e, devise, premiere, compact, stocks }: {
   champ: DefinitionChamp | undefined;
   e: EnregistrementMetier;
   devise: string;
   premiere: boolean;
   compact: boolean;
+  /** The stock list marks the parts at or below their alert threshold. */
+  stocks: boolean;
 }) {
   const cle = champ?.cle ?? '';
   const valeur = e[cle];
@@ -64,6 +67,11 @@ function Cellule({ champ, e, devise, premiere, compact }: {
   return (
     <>
       {premiere && e.est_exemple === true && <span class="talvik-statut talvik-statut--gris talvik-exemple">{compact ? 'EX' : 'EXEMPLE'}</span>}
+      {premiere && stocks && estAReapprovisionner(e) && (
+        <span class="talvik-statut talvik-statut--rouge talvik-exemple" title="À réapprovisionner" data-stock-bas>
+          {compact ? 'BAS' : 'STOCK BAS'}
+        </span>
+      )}
       {champ?.type === 'statut' && texte !== '' ? <Statut valeur={texte} /> : texte}
     </>
   );
@@ -179,7 +187,7 @@ export function TableListe(p: ProprietesTable) {
                         class={classes(`talvik-cellule--${alignement}`, 'talvik-cellule--touchable', classeInsecable(champ, i === 0))}
                         onClick={() => espace.ouvrirFiche(e, window.scrollY)}
                       >
-                        <Cellule champ={champ} e={e} devise={devise} premiere={i === 0} compact />
+                        <Cellule champ={champ} e={e} devise={devise} premiere={i === 0} compact stocks={module.table === TABLE_STOCKS} />
                       </td>
                     );
                   }
@@ -197,7 +205,7 @@ export function TableListe(p: ProprietesTable) {
                       onClick={etat.modeAlignement ? () => espace.choisirCible(cible) : undefined}
                       onDblClick={() => espace.choisirCible(cible, true)}
                     >
-                      <Cellule champ={champ} e={e} devise={devise} premiere={i === 0} compact={false} />
+                      <Cellule champ={champ} e={e} devise={devise} premiere={i === 0} compact={false} stocks={module.table === TABLE_STOCKS} />
                     </td>
                   );
                 })}

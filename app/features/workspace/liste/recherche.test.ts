@@ -12,6 +12,7 @@ import {
   ordreDeBase,
 } from './recherche';
 import { exemplesStockes } from '../../../domain/catalogue/testEnregistrements';
+import { FILTRE_REAPPRO } from '../../alertes/reapprovisionnement';
 
 const module1 = trouverModule('module1');
 
@@ -113,5 +114,14 @@ describe('ordreDeBase', () => {
     ];
     expect(ids(ordreDeBase(records))).toEqual(['recent', 'egal-1', 'egal-2', 'ancien', 'sans-date']);
     expect(ids(records)[0]).toBe('sans-date');
+  });
+});
+
+describe('the stock list filter on parts to buy again', () => {
+  it('keeps the parts at or below their threshold, together with the search', () => {
+    const stocks = exemplesStockes('module3');
+    const module3 = trouverModule('module3');
+    expect(ids(filtrerEnregistrements(stocks, { recherche: '', filtreStatut: FILTRE_REAPPRO }, module3))).toEqual(['ex-module3-2']);
+    expect(filtrerEnregistrements(stocks, { recherche: 'huile', filtreStatut: FILTRE_REAPPRO }, module3)).toEqual([]);
   });
 });

@@ -1,6 +1,7 @@
 // Instant search and status filter of the module list. Runs on every keystroke over the whole
 // table (up to ~100 000 records), so the text of each record is built once and only `includes` runs per key.
 import type { DefinitionChamp, DefinitionModule, EnregistrementMetier } from '../../../domain/catalogue/types';
+import { estAReapprovisionner, FILTRE_REAPPRO } from '../../alertes/reapprovisionnement';
 
 /** Value of the status filter that lets every record through. */
 export const TOUS = 'TOUS';
@@ -78,7 +79,7 @@ export function ordreDeBase(records: readonly EnregistrementMetier[]): Enregistr
 
 export interface CritereListe {
   recherche: string;
-  /** `TOUS` or one option of the module's status field. */
+  /** `TOUS`, one option of the module's status field, or the parts to buy again (`FILTRE_REAPPRO`). */
   filtreStatut: string;
 }
 
@@ -90,12 +91,14 @@ export function filtrerEnregistrements<T extends Readonly<EnregistrementMetier>>
   index?: IndexRecherche,
 ): T[] {
   const statut = champStatut(module);
-  const parStatut = statut !== undefined && critere.filtreStatut !== TOUS;
+  const reappro = critere.filtreStatut === FILTRE_REAPPRO;
+  const parStatut = statut !== undefined && critere.filtreStatut !== TOUS && !reappro;
   const aiguille = normaliserTexte(critere.recherche);
-  if (!parStatut && aiguille === '') return [...records];
+  if (!parStatut && !reappro && aiguille === '') return [...records];
   const texteDe = index ? (e: T) => index.texte(e) : texteRecherche;
   return records.filter(
     (e) =>
+      (!reappro || estAReapprovisionner(e)) &&
       (!parStatut || enTexte(e[statut.cle]) === critere.filtreStatut) &&
       (aiguille === '' || texteDe(e).includes(aiguille)),
   );
