@@ -1,7 +1,8 @@
 // Low-stock alerts: which parts are at or below their alert threshold, the dashboard's line and the
 // one-page "Liste de réapprovisionnement" document built from them.
 import { valeurNumerique } from '../../domain/catalogue/regles';
-import type { EnregistrementMetier } from '../../domain/catalogue/types';
+import { trouverModule } from '../../domain/catalogue/recherche';
+import type { EnregistrementMetier, SensTri } from '../../domain/catalogue/types';
 import { formaterMontant } from '../../domain/format/montants';
 import type { Structure } from '../../domain/structure/structure';
 import type { DescriptionDocument } from '../documents/description';
@@ -30,6 +31,18 @@ export function articlesAReapprovisionner<T extends Readonly<EnregistrementMetie
   return stocks
     .filter(estAReapprovisionner)
     .sort((a, b) => manque(a) - manque(b) || String(a['designation'] ?? '').localeCompare(String(b['designation'] ?? ''), 'fr'));
+}
+
+/** The stock list as the dashboard's link opens it: on the parts to buy again, its sort kept, at the top. */
+export function contexteListeReappro(memoire: { triColonne: string; triSens: SensTri } | undefined) {
+  const { triDefaut } = trouverModule(MODULE_STOCKS);
+  return {
+    recherche: '',
+    filtreStatut: FILTRE_REAPPRO,
+    triColonne: memoire?.triColonne ?? triDefaut.colonne,
+    triSens: memoire?.triSens ?? triDefaut.sens,
+    scrollY: 0,
+  };
 }
 
 /** "<n> article(s) à réapprovisionner". */
