@@ -1,5 +1,6 @@
 // The home dashboard: title with the organisation, session line (chips on a phone), the sample
-// button for an empty store, the three figure cards and quick access to the five modules.
+// button for an empty store, the three figure cards, the owner's cards and charts, and quick access
+// to the five modules.
 import './tableauDeBord.css';
 import { CATALOGUE } from '../../domain/catalogue/modules';
 import { totalComptes, type ComptesModules } from '../../domain/store/comptesModules';
@@ -8,6 +9,7 @@ import { Bouton } from '../../ui/Bouton';
 import { ACTIONS_PARAMETRES } from '../settings/actions';
 import { Icone } from '../../ui/Icone';
 import { estNomIcone } from '../../domain/icones/icones';
+import { CartesProprietaire, type ProprietesCartesProprietaire } from './CartesProprietaire';
 
 const CHARGER = ACTIONS_PARAMETRES.chargerExemples;
 
@@ -28,6 +30,8 @@ export interface ProprietesTableau {
   surChargerExemples: () => void;
   /** "Guide interactif": the help screen. */
   surGuide: () => void;
+  /** Stock, service reminders, amounts owed and charts. */
+  proprietaire?: ProprietesCartesProprietaire;
 }
 
 export function TableauDeBord(p: ProprietesTableau) {
@@ -85,6 +89,7 @@ export function TableauDeBord(p: ProprietesTableau) {
           </span>
         </div>
       </div>
+      {p.proprietaire && <CartesProprietaire {...p.proprietaire} />}
       <h2 class="talvik-sous-titre">Accès rapide aux cinq modules</h2>
       <ul class="talvik-acces-rapide">
         {CATALOGUE.map((module) => (
