@@ -33,6 +33,7 @@ export const ACTIONS_COQUILLE: Readonly<Record<IdActionCoquille, ActionCoquille>
   formation: actionEcran('formation'),
   aide: actionEcran('aide'),
   apropos: actionEcran('apropos'),
+  creances: actionEcran('creances'),
   theme: {
     id: 'theme',
     libelle: 'Mode sombre',

@@ -28,6 +28,8 @@ import {
   type EtatDocuments,
 } from '../features/documents/controleurDocuments';
 import { ControleurJournal, ETAT_JOURNAL_INITIAL, type EtatJournal } from '../features/journal/controleurJournal';
+import { ControleurTableau, ETAT_TABLEAU_INITIAL, type EtatTableau } from '../features/dashboard/controleurTableau';
+import { lireTous } from '../domain/store/enregistrements';
 import { ControleurPartage, ETAT_PARTAGE_INITIAL, type EtatPartage } from '../features/sharing/controleurPartage';
 import { creerHotePartage, lireEtatServeur, type HotePartage } from '../features/sharing/hotePartage';
 import { comptesAjustes } from '../features/sharing/echange';
@@ -99,7 +101,7 @@ export interface EtatShell {
   barreLateraleRepliee: boolean;
 }
 
-export type EtatCoquille = EtatCommun & EtatShell & EtatComptes & EtatParametres & EtatJournal & EtatDocuments & EtatInvitations & EtatFormation & EtatConflits & EtatSauvegarde & { collaborateur: EtatCollaborateur } & EtatPartage;
+export type EtatCoquille = EtatCommun & EtatShell & EtatComptes & EtatParametres & EtatJournal & EtatDocuments & EtatInvitations & EtatFormation & EtatConflits & EtatSauvegarde & { collaborateur: EtatCollaborateur } & EtatPartage & EtatTableau;
 
 /** What a collaborator's device needs of the page: the Wi-Fi API, the page's address and marker. */
 export interface DependancesCollaborateurPage {
@@ -174,6 +176,7 @@ const ETAT_INITIAL: EtatCoquille = {
   ...ETAT_SAUVEGARDE_INITIAL,
   ...ETAT_CONFLITS_INITIAL,
   ...ETAT_PARTAGE_INITIAL,
+  ...ETAT_TABLEAU_INITIAL,
   collaborateur: ETAT_COLLABORATEUR_INITIAL,
 };
 
@@ -203,6 +206,8 @@ export class ControleurCoquille implements HoteEspace {
   readonly partageWifi: ControleurPartage;
   /** A collaborator's device: join screen, session, shared view, offline queue. */
   readonly collaborateur: ControleurCollaborateur;
+  /** The owner's dashboard cards and charts, and the "Créances clients" view. */
+  readonly tableau: ControleurTableau;
 
   constructor(private readonly m_deps: DependancesCoquille) {
     this.comptes = new ControleurComptes(this.contexte<EtatComptes>(), {
@@ -284,7 +289,16 @@ export class ControleurCoquille implements HoteEspace {
       relireComptes: () => this.comptes.relireComptes(),
       ajusterComptesModules: (ecarts) => this.modifier({ comptesModules: comptesAjustes(this.m_etat.comptesModules, ecarts) }),
     });
-    this.m_etat = { ...this.m_etat, ...this.parametres.etatInitial() };
+    this.tableau = new ControleurTableau(this.contexte<EtatTableau>(), {
+      genererPdf: (page, options) => m_deps.documents.genererPdf(page, options),
+      livrer: m_deps.documents.livrer,
+      ouverture: m_deps.documents.ouverture,
+      preferences: m_deps.preferences,
+      structure: () => this.m_etat.structure,
+      horloge: m_deps.horloge,
+      lireTable: (table) => this.lireTableMetier(table),
+    });
+    this.m_etat = { ...this.m_etat, ...this.parametres.etatInitial(), ...this.tableau.etatInitial() };
     this.parametres.lireAffichage();
   }
 
@@ -396,6 +410,7 @@ export class ControleurCoquille implements HoteEspace {
       etatWifi: d.etatWifi,
     });
     if (!d.modeCollaborateur) this.partageWifi.demarrer(lireEtatServeur(d.etatWifi));
+    void this.tableau.charger();
     if (d.modeCollaborateur && detection) {
       this.sync.conflits.definirResolveur((conflit, choix) => this.collaborateur.resoudreConflit(conflit, choix));
       await this.collaborateur.demarrer(detection);
@@ -539,11 +554,19 @@ export class ControleurCoquille implements HoteEspace {
     const vue = this.m_etat.modeCollaborateur ? this.m_etat.collaborateur.vue : null;
     if (vue) {
       this.modifier({ comptesModules: compterVue(vue) });
+      await this.tableau.charger();
       return;
     }
     if (!this.m_magasin) return;
     const demande = ++this.m_demandeComptes;
-    const comptes = await compterModules(this.m_magasin);
+    const [comptes] = await Promise.all([compterModules(this.m_magasin), this.tableau.charger()]);
     if (demande === this.m_demandeComptes) this.modifier({ comptesModules: comptes });
+  }
+
+  /** A business table as the dashboard reads it: the shared view on a collaborator's device, practice records left out. */
+  private async lireTableMetier(table: string) {
+    if (this.m_etat.modeCollaborateur) return this.collaborateur.lireTable(table);
+    if (!this.m_magasin) return [];
+    return (await lireTous(this.m_magasin, table)).filter((e) => e.est_formation !== true);
   }
 }

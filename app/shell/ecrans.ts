@@ -70,7 +70,7 @@ export const ECRANS: Readonly<Record<IdEcran, DefinitionEcran>> = {
     protectionSaisie: false,
     barresRequises: ['superieure', 'inferieure'],
     pointsEntree: ['demarrage', 'menu_modules', 'menu_plus', 'bouton_accueil'],
-    destinationsSortie: ['module', 'parametres', 'equipe', 'journal', 'formation', 'aide', 'apropos'],
+    destinationsSortie: ['module', 'parametres', 'equipe', 'journal', 'formation', 'aide', 'apropos', 'creances'],
     comportementRetour: 'Aucun bouton Retour fictif à la racine',
     comportementFermer: 'N/A (racine)',
   },
@@ -118,6 +118,11 @@ export const ECRANS: Readonly<Record<IdEcran, DefinitionEcran>> = {
   }),
   aide: secondaire('aide', 'Aide interactive', 'aide', {
     pointsEntree: [...ENTREES_MENUS, 'accueil'],
+    destinationsSortie: SORTIES_SECONDAIRES,
+    comportementRetour: RETOUR_HISTORIQUE,
+  }),
+  creances: secondaire('creances', 'Créances clients', 'client', {
+    pointsEntree: ['accueil', ...ENTREES_MENUS],
     destinationsSortie: SORTIES_SECONDAIRES,
     comportementRetour: RETOUR_HISTORIQUE,
   }),

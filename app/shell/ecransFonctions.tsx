@@ -7,6 +7,7 @@ import { ACTIONS_PARAMETRES } from '../features/settings/actions';
 import { sourceDepuisFichier } from '../features/backup/controleurSauvegarde';
 import { libelleRole } from '../domain/droits';
 import { TableauDeBord } from '../features/dashboard/TableauDeBord';
+import { contexteListeReappro, MODULE_STOCKS } from '../features/alertes/reapprovisionnement';
 
 const EcranEspace = differe(() => import('../features/workspace/EcranEspace').then((m) => m.EcranEspace));
 const EcranParametres = differe(() => import('../features/settings/EcranParametres').then((m) => m.EcranParametres));
@@ -14,6 +15,7 @@ const EcranEquipe = differe(() => import('./ecranEquipe').then((m) => m.EcranEqu
 const EcranFormation = differe(() => import('../features/training/EcranFormation').then((m) => m.EcranFormation));
 const EcranAide = differe(() => import('../features/help/EcranAide').then((m) => m.EcranAide));
 const EcranAPropos = differe(() => import('../features/help/EcranAPropos').then((m) => m.EcranAPropos));
+const EcranCreances = differe(() => import('../features/creances/EcranCreances').then((m) => m.EcranCreances));
 const EcranJournal = differe(() => import('../features/journal/EcranJournal').then((m) => m.EcranJournal));
 
 export function EcranCourant({ etat, c }: { etat: EtatCoquille; c: ControleurCoquille }) {
@@ -101,6 +103,16 @@ export function EcranCourant({ etat, c }: { etat: EtatCoquille; c: ControleurCoq
       );
     case 'apropos':
       return <EcranAPropos />;
+    case 'creances':
+      return (
+        <EcranCreances
+          resume={etat.resumeProprietaire?.creances ?? null}
+          devise={etat.structure.devise}
+          occupe={etat.occupe}
+          surReleve={(cle) => void c.tableau.exporterReleve(cle)}
+          surRelance={(cle) => void c.tableau.relancerClient(cle)}
+        />
+      );
     default:
       return (
         <TableauDeBord
@@ -118,6 +130,20 @@ export function EcranCourant({ etat, c }: { etat: EtatCoquille; c: ControleurCoq
           surModule={(id) => void c.ouvrirModule(id)}
           surGuide={() => void c.ouvrirEcran('aide')}
           surChargerExemples={() => void p.chargerExemples()}
+          proprietaire={{
+            resume: etat.resumeProprietaire,
+            devise: etat.structure.devise,
+            graphiquesMasques: etat.graphiquesMasques,
+            occupe: etat.occupe,
+            surStocksBas: () => {
+              c.memoireListe.ecrire(MODULE_STOCKS, contexteListeReappro(c.memoireListe.lire(MODULE_STOCKS)));
+              void c.ouvrirModule(MODULE_STOCKS);
+            },
+            surListeReappro: () => void c.tableau.exporterReapprovisionnement(),
+            surRappel: (id) => void c.tableau.rappelerEntretien(id),
+            surCreances: () => void c.ouvrirEcran('creances'),
+            surBasculerGraphiques: () => void c.tableau.basculerGraphiques(),
+          }}
         />
       );
   }

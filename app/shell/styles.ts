@@ -5,6 +5,8 @@ import '../ui/theme.css';
 import './frame/cadre.css';
 import '../ui/elements.css';
 import '../features/dashboard/tableauDeBord.css';
+import '../features/dashboard/tableauProprietaire.css';
+import '../features/creances/creances.css';
 import '../features/workspace/espace.css';
 import '../features/workspace/formulaire.css';
 import '../features/workspace/fiche.css';

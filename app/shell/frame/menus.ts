@@ -92,7 +92,7 @@ const sansVides = (sections: SectionMenu[]) => sections.filter((s) => s.entrees.
 
 export function menuModules(c: ContexteMenus): SectionMenu[] {
   return sansVides([
-    { titre: 'Navigation', entrees: [entreeAction(c, 'accueil', 'Tableau de bord')] },
+    { titre: 'Navigation', entrees: [entreeAction(c, 'accueil', 'Tableau de bord'), ...entreesEcrans(c, { creances: 'Créances clients' })] },
     { titre: 'Modules métier', entrees: CATALOGUE.map((m) => entreeModule(c, m, m.nom)) },
     {
       titre: 'Administration & Outils',
@@ -117,6 +117,7 @@ export function menuPlus(c: ContexteMenus): SectionMenu[] {
       entrees: [
         entreeAction(c, 'accueil', 'Tableau de bord'),
         ...entreesEcrans(c, {
+          creances: 'Créances clients',
           parametres: 'Paramètres',
           equipe: 'Équipe & Wi-Fi',
           journal: 'Audit SHA-256',
