@@ -10,6 +10,7 @@
 
 #include "app/config.hpp"
 #include "app/identity.hpp"
+#include "app/instance.hpp"
 #include "app/options.hpp"
 #include "assets/asset_store.hpp"
 #include "base/text.hpp"
@@ -158,6 +159,10 @@ int main(int argc, char **argv) {
     std::cout << usage_text;
     return 0;
   }
+  if (options.version) {
+    std::cout << identity::app_name << ' ' << identity::version << std::endl;
+    return 0;
+  }
 
   // Connections are capped by the server itself, far below the hard limit; should the raise be
   // refused, that cap still holds.
@@ -183,15 +188,25 @@ int main(int argc, char **argv) {
   if (!options.wifi_snapshot.empty())
     return run_headless_wifi(options, wifi_shared, commands);
 
+  // Without an embedded window, browser mode is the program: one per data folder, as the window.
+  if (!window::has_embedded_window()) {
+    auto running = instance::claim_for_browser_mode(
+        options.data_dir, options.port.value_or(config::browser_mode_default_port), environment);
+    if (running) {
+      std::cout << *running << std::endl;
+      return 0;
+    }
+  }
   if (options.browser_mode || !window::has_embedded_window())
     return run_browser_mode(options);
 
-  window::WindowOptions window_options{options.data_dir, options.automation, options.report_timing,
-                                       options.print_file};
+  window::WindowOptions window_options{
+      options.data_dir, options.automation, options.report_timing, options.print_file, {}, {}};
   if (window_options.data_dir.empty()) {
     if (const char *override_dir = std::getenv(config::data_dir_override_env))
       window_options.data_dir = override_dir;
   }
+  instance::prepare_window(window_options, environment);
   auto invoke = [&commands](std::string_view name, std::string_view args_json) {
     return commands.invoke(name, args_json);
   };

@@ -18,6 +18,8 @@ Result<Options> parse_options(const std::vector<std::string> &arguments) {
       options.report_timing = true;
     } else if (argument == "--help" || argument == "-h") {
       options.help = true;
+    } else if (argument == "--version") {
+      options.version = true;
     } else if (argument == "--port") {
       if (!has_value)
         return failure("Option --port sans valeur");

@@ -21,6 +21,7 @@ struct Options {
   bool report_timing = false;        // --chronometre: print start-up times (benchmark)
   std::string print_file;            // --impression-vers F.pdf: the page's prints go there (tests)
   bool help = false;
+  bool version = false; // --version: print the name and version, nothing else
 };
 
 Result<Options> parse_options(const std::vector<std::string> &arguments);
@@ -28,6 +29,7 @@ Result<Options> parse_options(const std::vector<std::string> &arguments);
 inline constexpr const char *usage_text =
     "Usage : garolan [--navigateur [--port N]] [--donnees DOSSIER] [--automation] [--chronometre]\n"
     "               [--impression-vers FICHIER.pdf]\n"
+    "        garolan --version\n"
     "        garolan --serveur-wifi INSTANTANE.json [--port N] [--etat DOSSIER]\n"
     "  --navigateur   sert l'application sur http://127.0.0.1 sans fenêtre\n"
     "  --serveur-wifi démarre le serveur Wi-Fi seul (127.0.0.1) avec cet instantané, sans fenêtre\n"

@@ -18,6 +18,11 @@ struct WindowOptions {
   // Tests: the page's prints are written to this PDF, A4, without the print dialog. Empty: the
   // system print dialog, as for any user.
   std::string print_file;
+  // One window per data folder: the id registered on the session bus, where a second start on the
+  // same id hands itself to the running window and exits. Empty: no bus name, one window per run.
+  std::string application_id;
+  // Claims the data folder once this process is the first on it; an error ends the start.
+  std::function<Status()> claim_folder;
 };
 
 // Runs one native command for the bridge: its name and its arguments as JSON text in, the JSON

@@ -589,6 +589,8 @@ void on_activate(GtkApplication *gtk_app, gpointer data) {
   GtkWidget *window = gtk_application_window_new(gtk_app);
   gtk_widget_set_name(window, window_label);
   gtk_window_set_title(GTK_WINDOW(window), product::name);
+  // The icon the desktop entry installs in the hicolor theme.
+  gtk_window_set_icon_name(GTK_WINDOW(window), product::package_id);
   gtk_window_set_default_size(GTK_WINDOW(window), window_width, window_height);
   gtk_widget_set_size_request(window, window_min_width, window_min_height);
 
@@ -599,6 +601,28 @@ void on_activate(GtkApplication *gtk_app, gpointer data) {
     g_signal_connect(app->view, "load-changed", G_CALLBACK(on_load_changed), nullptr);
   webkit_web_view_load_uri(app->view, start.c_str());
   gtk_window_present(GTK_WINDOW(window));
+}
+
+// Registers the application id: when another process holds it, the run that follows only asks
+// that process to present its window (the activate it receives) and ends. The first process then
+// claims the data folder.
+Status claim_first_window(GtkApplication *gtk_app, const WindowOptions &options) {
+  if (!options.application_id.empty()) {
+    GError *error = nullptr;
+    if (!g_application_register(G_APPLICATION(gtk_app), nullptr, &error)) {
+      const std::string text = error != nullptr ? error->message : "";
+      g_clear_error(&error);
+      return failure("enregistrement de l'application sur le bus de session : " + text);
+    }
+    if (g_application_get_is_remote(G_APPLICATION(gtk_app))) {
+      g_print("%s est déjà ouvert sur ce dossier de données : sa fenêtre passe au premier plan.\n",
+              product::name);
+      return success();
+    }
+  }
+  if (options.claim_folder)
+    return options.claim_folder();
+  return success();
 }
 
 } // namespace
@@ -615,9 +639,14 @@ Status run(const WindowOptions &options, CommandInvoker invoke, FileReceiver rec
   app.file_token = random_token();
   app.store = &store;
   app.options = options;
-  // One window per process; the data folder is chosen per run, so no single-instance bus name.
-  app.gtk_app.reset(gtk_application_new(product::package_id, G_APPLICATION_NON_UNIQUE));
+  const bool unique = !options.application_id.empty();
+  app.gtk_app.reset(
+      gtk_application_new(unique ? options.application_id.c_str() : product::package_id,
+                          unique ? G_APPLICATION_DEFAULT_FLAGS : G_APPLICATION_NON_UNIQUE));
   g_signal_connect(app.gtk_app.get(), "activate", G_CALLBACK(on_activate), &app);
+  Status first = claim_first_window(app.gtk_app.get(), options);
+  if (!first)
+    return first;
   int status = g_application_run(G_APPLICATION(app.gtk_app.get()), 0, nullptr);
   if (status != 0)
     return failure("la boucle de la fenêtre s'est terminée avec le code " + std::to_string(status));
