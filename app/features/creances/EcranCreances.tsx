@@ -54,18 +54,18 @@ export function EcranCreances({ resume, devise, occupe, surReleve, surRelance }:
                   <thead>
                     <tr>
                       <th scope="col">N° fiche</th>
-                      <th scope="col">Date</th>
+                      <th scope="col">Date (âge)</th>
                       <th scope="col" class="talvik-cellule--droite">Reste dû</th>
-                      <th scope="col" class="talvik-cellule--droite">Âge</th>
                     </tr>
                   </thead>
                   <tbody>
                     {c.factures.map((f) => (
                       <tr key={f.id}>
                         <td class="talvik-cellule--insecable">{f.numero}</td>
-                        <td class="talvik-cellule--insecable">{f.date}</td>
+                        <td class="talvik-cellule--insecable">
+                          {f.date} ({f.ageJours} j)
+                        </td>
                         <td class="talvik-cellule--droite talvik-cellule--insecable">{m(f.reste)}</td>
-                        <td class="talvik-cellule--droite talvik-cellule--insecable">{f.ageJours} j</td>
                       </tr>
                     ))}
                   </tbody>
