@@ -9,7 +9,11 @@ set -uo pipefail
 source "$(dirname "$0")/scripts/setup.sh"
 set +e
 cd "$GAROLAN_ROOT"
-if ! (set -e; setup_all --tests); then
+# Not inside an `if`: there, bash ignores `set -e` and set-up would go on after a failed step.
+(set -e; setup_all --tests)
+setup_status=$?
+if [ "$setup_status" -ne 0 ]; then
+  say "installation ou construction en échec (code $setup_status)"
   echo "0 passed, 1 failed"
   exit 1
 fi
