@@ -1,6 +1,6 @@
 // The two dashboard charts, drawn as plain SVG: takings per day (stacked by payment mode) and repair
 // orders by status. Labels, legend and figures are HTML around the drawing, so they keep their size
-// on a phone whatever the drawing's scale; each chart has its sentence and a table of its figures.
+// on a phone whatever the drawing's scale; each chart has its sentence and the list of its figures.
 import { couleurStatut } from '../../domain/catalogue/regles';
 import { formaterMontant } from '../../domain/format/montants';
 import { resumeEncaissements, resumeStatuts, segmentsBarres, MODE_AUTRE } from '../graphiques/graphiques';
@@ -57,28 +57,19 @@ function Encaissements({ g, devise }: { g: GraphiquesTableau; devise: string }) 
       {jours.length > 0 && (
         <details class="talvik-graphe__chiffres">
           <summary>Voir les chiffres</summary>
-          <table class="talvik-table">
-            <thead>
-              <tr>
-                <th scope="col">Date</th>
-                {e.modes.map((m) => (
-                  <th key={m} scope="col">{m}</th>
-                ))}
-                <th scope="col">Total</th>
-              </tr>
-            </thead>
-            <tbody>
-              {jours.map((j) => (
-                <tr key={j.date}>
-                  <th scope="row">{j.date}</th>
-                  {j.parMode.map((v, k) => (
-                    <td key={k} class="talvik-cellule--droite talvik-cellule--insecable">{formaterMontant(v, devise)}</td>
-                  ))}
-                  <td class="talvik-cellule--droite talvik-cellule--insecable">{formaterMontant(j.total, devise)}</td>
-                </tr>
-              ))}
-            </tbody>
-          </table>
+          <ul class="talvik-graphe__jours">
+            {jours.map((j) => (
+              <li key={j.date}>
+                <strong>{j.date}</strong> : {formaterMontant(j.total, devise)}
+                {e.modes.length > 1 && (
+                  <span class="talvik-graphe__detail">
+                    {' '}
+                    ({e.modes.map((m, k) => (j.parMode[k] ? `${m} ${formaterMontant(j.parMode[k], devise)}` : '')).filter(Boolean).join(', ')})
+                  </span>
+                )}
+              </li>
+            ))}
+          </ul>
         </details>
       )}
     </figure>
