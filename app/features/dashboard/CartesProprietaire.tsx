@@ -102,7 +102,7 @@ export function CartesProprietaire(p: ProprietesCartesProprietaire) {
         <h2 class="talvik-sous-titre">Graphiques</h2>
         <Bouton onClick={p.surBasculerGraphiques}>{p.graphiquesMasques ? 'Afficher les graphiques' : 'Masquer les graphiques'}</Bouton>
       </div>
-      {r.graphiques && <GraphiquesDuTableau g={r.graphiques} devise={p.devise} />}
+      {r.graphiques && !p.graphiquesMasques && <GraphiquesDuTableau g={r.graphiques} devise={p.devise} />}
     </>
   );
 }
