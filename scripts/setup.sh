@@ -72,7 +72,8 @@ build_ui() {
 
 build_host() {
   local build_type="${GAROLAN_BUILD_TYPE:-RelWithDebInfo}"
-  if [ ! -f "$GAROLAN_BUILD/CMakeCache.txt" ]; then
+  # A configure that failed half-way leaves a cache without a build system: configure again.
+  if [ ! -f "$GAROLAN_BUILD/CMakeCache.txt" ] || [ ! -f "$GAROLAN_BUILD/Makefile" ]; then
     cmake -S "$GAROLAN_ROOT" -B "$GAROLAN_BUILD" -DCMAKE_BUILD_TYPE="$build_type" >/dev/null
   fi
   say "cmake --build"
