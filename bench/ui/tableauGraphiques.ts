@@ -1,0 +1,70 @@
+// Dashboard opening in Chromium with 10,000 cash book entries, with the charts and without them (the
+// owner's "Masquer les graphiques", the anchor measured in the same run): time from the "Accueil"
+// click to the owner's cards shown, and to the takings chart drawn. Prints figures, never fails on them.
+// Needs build/garolan: node --import tsx bench/ui/tableauGraphiques.ts [--fumee]
+import { build } from 'esbuild';
+import { fileURLToPath } from 'node:url';
+import { lancerChromium } from '../../tests/support/chromium.ts';
+import { demarrerModeNavigateur } from '../../tests/support/garolan.ts';
+import { installerSiNecessaire } from '../../tests/support/installation.ts';
+import { taille } from '../fumee.ts';
+
+const entree = fileURLToPath(new URL('./tableauGraphiquesBanc.ts', import.meta.url));
+const paquet = await build({ entryPoints: [entree], bundle: true, format: 'iife', write: false, target: 'es2022' });
+const script = paquet.outputFiles[0]!.text;
+const CLE_MASQUES = 'talvik-tableau-graphiques-masques';
+const MODULE5 = 'Caisse garage, achats pièces, apprentis et bénéfice';
+
+const n = taille(10_000, 200);
+const repetitions = taille(7, 1);
+
+const serveur = await demarrerModeNavigateur();
+const navigateur = await lancerChromium();
+try {
+  const page = await navigateur.newPage({ viewport: { width: 1366, height: 900 } });
+  await page.goto(serveur.url);
+  await installerSiNecessaire(page);
+  await page.addScriptTag({ content: script });
+  await page.evaluate(`window.bancTableau.remplirCaisse(${n})`);
+
+  /** From the click on "Accueil" (the cash book's list on screen) to the cards, and to the chart. */
+  async function ouverture(avecGraphiques: boolean): Promise<{ cartes: number; graphique: number }> {
+    const nav = page.locator('nav.talvik-laterale');
+    await nav.getByRole('button', { name: MODULE5, exact: true }).click();
+    await page.getByRole('heading', { level: 1, name: MODULE5 }).waitFor();
+    const debut = Date.now();
+    await nav.getByRole('button', { name: 'Accueil', exact: true }).click();
+    await page.locator('[data-carte="stocks"]').waitFor({ timeout: 120_000 });
+    const cartes = Date.now() - debut;
+    if (avecGraphiques) await page.locator('[data-graphe="encaissements"] rect').first().waitFor({ timeout: 120_000 });
+    return { cartes, graphique: Date.now() - debut };
+  }
+
+  const mediane = (v: number[]) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)]!;
+  const mesures: Record<'sans' | 'avec', { cartes: number[]; graphique: number[] }> = {
+    sans: { cartes: [], graphique: [] },
+    avec: { cartes: [], graphique: [] },
+  };
+  for (const cas of ['sans', 'avec'] as const) {
+    await page.evaluate(([cle, valeur]) => localStorage.setItem(cle!, valeur!), [CLE_MASQUES, cas === 'sans' ? '1' : '0']);
+    await page.reload();
+    await page.getByRole('heading', { level: 1 }).first().waitFor();
+    await ouverture(cas === 'avec');
+    for (let i = 0; i < repetitions; i++) {
+      const m = await ouverture(cas === 'avec');
+      mesures[cas].cartes.push(m.cartes);
+      mesures[cas].graphique.push(m.graphique);
+    }
+  }
+  const sans = mediane(mesures.sans.cartes);
+  const avec = mediane(mesures.avec.graphique);
+  const f = (v: number) => v.toFixed(0).padStart(5);
+  console.log(`tableau de bord, ${n} opérations de caisse, du clic « Accueil » à l'affichage (médiane de ${repetitions}), en ms`);
+  console.log(`  sans graphiques (ancre) : cartes ${f(sans)}`);
+  console.log(`  avec graphiques         : cartes ${f(mediane(mesures.avec.cartes))}  graphique dessiné ${f(avec)}`);
+  console.log(`  surcoût des graphiques  : ${f(avec - sans)} ms  (rapport ${(avec / Math.max(1, sans)).toFixed(2)} × l'ancre)`);
+  console.log('objectif : ≤ 300 ms de plus qu’avec les graphiques masqués (figure indicative, jamais un échec)');
+} finally {
+  await navigateur.close();
+  await serveur.arreter();
+}
