@@ -8,7 +8,7 @@ import { CATALOGUE } from '../domain/catalogue/modules';
 import { ORIENTATIONS_PAR_DEFAUT } from '../domain/documents/orientation';
 import { TOUS_LES_DROITS } from '../domain/droits';
 import type { VueEspace } from '../domain/navigation';
-import { compterModules, type ComptesModules } from '../domain/store/comptesModules';
+import { lireModules, type ComptesModules } from '../domain/store/comptesModules';
 import type { Magasin } from '../domain/store/magasin';
 import { UTILISATEUR_PAR_DEFAUT } from '../domain/structure/parametresStructure';
 import { structureDepuis } from '../domain/structure/structure';
@@ -410,7 +410,8 @@ export class ControleurCoquille implements HoteEspace {
       etatWifi: d.etatWifi,
     });
     if (!d.modeCollaborateur) this.partageWifi.demarrer(lireEtatServeur(d.etatWifi));
-    void this.tableau.charger();
+    if (d.modeCollaborateur) void this.tableau.charger();
+    else this.tableau.calculerDepuis(d.tablesModules);
     if (d.modeCollaborateur && detection) {
       this.sync.conflits.definirResolveur((conflit, choix) => this.collaborateur.resoudreConflit(conflit, choix));
       await this.collaborateur.demarrer(detection);
@@ -559,8 +560,10 @@ export class ControleurCoquille implements HoteEspace {
     }
     if (!this.m_magasin) return;
     const demande = ++this.m_demandeComptes;
-    const [comptes] = await Promise.all([compterModules(this.m_magasin), this.tableau.charger()]);
-    if (demande === this.m_demandeComptes) this.modifier({ comptesModules: comptes });
+    const { comptes, tables } = await lireModules(this.m_magasin);
+    if (demande !== this.m_demandeComptes) return;
+    this.modifier({ comptesModules: comptes });
+    this.tableau.calculerDepuis(tables);
   }
 
   /** A business table as the dashboard reads it: the shared view on a collaborator's device, practice records left out. */

@@ -5,7 +5,7 @@ import { TABLE_COMPTES } from '../domain/store/schema';
 import { lireMeta, lireParametre } from '../domain/store/acces';
 import type { Magasin } from '../domain/store/magasin';
 import { calculerIdentifiantCourtAppareil, type DependancesAppareil } from '../domain/appareil';
-import { compterModules, type ComptesModules } from '../domain/store/comptesModules';
+import { lireModules, type ComptesModules, type TablesModules } from '../domain/store/comptesModules';
 import { CLE_INVITATIONS } from '../features/team/invitations';
 
 export const TEXTE_CHARGEMENT = `Chargement de ${NOM_APPLICATION}...`;
@@ -28,6 +28,8 @@ export interface DonneesDemarrage {
   identifiantAppareil: string;
   etatWifi: unknown;
   comptesModules: ComptesModules;
+  /** The records the counts were made from, for the dashboard's figures. */
+  tablesModules: TablesModules;
 }
 
 export type ResultatDemarrage =
@@ -63,7 +65,7 @@ export async function demarrer(deps: DependancesDemarrage): Promise<ResultatDema
     // The status only informs the team screen: a host without the Wi-Fi commands is no failure.
     const etatWifi =
       deps.hotePresent() && deps.etatServeurWifi ? await deps.etatServeurWifi().catch(() => null) : null;
-    const comptesModules = await etape({ nom: 'comptage', executer: () => compterModules(magasin) });
+    const { comptes: comptesModules, tables: tablesModules } = await etape({ nom: 'comptage', executer: () => lireModules(magasin) });
     return {
       ok: true,
       donnees: {
@@ -75,6 +77,7 @@ export async function demarrer(deps: DependancesDemarrage): Promise<ResultatDema
         identifiantAppareil,
         etatWifi,
         comptesModules,
+        tablesModules,
       },
     };
   } catch (raison) {

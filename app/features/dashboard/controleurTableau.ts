@@ -89,6 +89,23 @@ export class ControleurTableau {
       avecGraphiques ? lire(TABLE_CAISSE) : Promise.resolve(null),
     ]);
     if (demande !== this.m_demande) return;
+    this.resumer(stocks, vehicules, ordres, caisse);
+  }
+
+  /** From tables the shell has just read for its counts; a reading still under way is dropped. */
+  calculerDepuis(tables: Readonly<Record<string, readonly EnregistrementMetier[]>>): void {
+    ++this.m_demande;
+    const table = (nom: string) => tables[nom] ?? [];
+    const caisse = this.m_ctx.etat().graphiquesMasques ? null : table(TABLE_CAISSE);
+    this.resumer(table(TABLE_STOCKS), table(TABLE_VEHICULES), table(TABLE_ORDRES), caisse);
+  }
+
+  private resumer(
+    stocks: readonly EnregistrementMetier[],
+    vehicules: readonly EnregistrementMetier[],
+    ordres: readonly EnregistrementMetier[],
+    caisse: readonly EnregistrementMetier[] | null,
+  ): void {
     const aujourdhui = jourLocal(this.maintenant());
     this.m_ctx.modifier({
       resumeProprietaire: {
