@@ -1,6 +1,6 @@
 // Dashboard opening in Chromium with 10,000 cash book entries, with the charts and without them (the
-// owner's "Masquer les graphiques", the anchor measured in the same run): time from the "Accueil"
-// click to the owner's cards shown, and to the takings chart drawn. Prints figures, never fails on them.
+// owner's "Masquer les graphiques", the anchor measured in the same run): time from a reload of the
+// dashboard to the owner's cards shown, and to the takings chart drawn. Prints figures, never fails on them.
 // Needs build/garolan: node --import tsx bench/ui/tableauGraphiques.ts [--fumee]
 import { build } from 'esbuild';
 import { fileURLToPath } from 'node:url';
@@ -13,7 +13,6 @@ const entree = fileURLToPath(new URL('./tableauGraphiquesBanc.ts', import.meta.u
 const paquet = await build({ entryPoints: [entree], bundle: true, format: 'iife', write: false, target: 'es2022' });
 const script = paquet.outputFiles[0]!.text;
 const CLE_MASQUES = 'talvik-tableau-graphiques-masques';
-const MODULE5 = 'Caisse garage, achats pièces, apprentis et bénéfice';
 
 const n = taille(10_000, 200);
 const repetitions = taille(7, 1);
@@ -27,13 +26,14 @@ try {
   await page.addScriptTag({ content: script });
   await page.evaluate(`window.bancTableau.remplirCaisse(${n})`);
 
-  /** From the click on "Accueil" (the cash book's list on screen) to the cards, and to the chart. */
+  /**
+   * From the reload to the owner's cards, and to the takings chart drawn. A reload, not a return to
+   * the dashboard: on a return the cards of the last visit show at once while the tables are read
+   * again, which would time the drawing and not the reading.
+   */
   async function ouverture(avecGraphiques: boolean): Promise<{ cartes: number; graphique: number }> {
-    const nav = page.locator('nav.talvik-laterale');
-    await nav.getByRole('button', { name: MODULE5, exact: true }).click();
-    await page.getByRole('heading', { level: 1, name: MODULE5 }).waitFor();
     const debut = Date.now();
-    await nav.getByRole('button', { name: 'Accueil', exact: true }).click();
+    await page.reload();
     await page.locator('[data-carte="stocks"]').waitFor({ timeout: 120_000 });
     const cartes = Date.now() - debut;
     if (avecGraphiques) await page.locator('[data-graphe="encaissements"] rect').first().waitFor({ timeout: 120_000 });
@@ -47,8 +47,6 @@ try {
   };
   for (const cas of ['sans', 'avec'] as const) {
     await page.evaluate(([cle, valeur]) => localStorage.setItem(cle!, valeur!), [CLE_MASQUES, cas === 'sans' ? '1' : '0']);
-    await page.reload();
-    await page.getByRole('heading', { level: 1 }).first().waitFor();
     await ouverture(cas === 'avec');
     for (let i = 0; i < repetitions; i++) {
       const m = await ouverture(cas === 'avec');
@@ -59,7 +57,7 @@ try {
   const sans = mediane(mesures.sans.cartes);
   const avec = mediane(mesures.avec.graphique);
   const f = (v: number) => v.toFixed(0).padStart(5);
-  console.log(`tableau de bord, ${n} opérations de caisse, du clic « Accueil » à l'affichage (médiane de ${repetitions}), en ms`);
+  console.log(`tableau de bord, ${n} opérations de caisse, du rechargement à l'affichage (médiane de ${repetitions}), en ms`);
   console.log(`  sans graphiques (ancre) : cartes ${f(sans)}`);
   console.log(`  avec graphiques         : cartes ${f(mediane(mesures.avec.cartes))}  graphique dessiné ${f(avec)}`);
   console.log(`  surcoût des graphiques  : ${f(avec - sans)} ms  (rapport ${(avec / Math.max(1, sans)).toFixed(2)} × l'ancre)`);
