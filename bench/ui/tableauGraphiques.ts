@@ -45,15 +45,20 @@ try {
     sans: { cartes: [], graphique: [] },
     avec: { cartes: [], graphique: [] },
   };
-  for (const cas of ['sans', 'avec'] as const) {
-    await page.evaluate(([cle, valeur]) => localStorage.setItem(cle!, valeur!), [CLE_MASQUES, cas === 'sans' ? '1' : '0']);
-    await ouverture(cas === 'avec');
-    for (let i = 0; i < repetitions; i++) {
+  // Interleaved, so a machine busy for a while slows both cases alike.
+  for (let i = 0; i <= repetitions; i++) {
+    for (const cas of ['sans', 'avec'] as const) {
+      await page.evaluate(([cle, valeur]) => localStorage.setItem(cle!, valeur!), [CLE_MASQUES, cas === 'sans' ? '1' : '0']);
       const m = await ouverture(cas === 'avec');
+      // The first round warms the page's caches and is not counted.
+      if (i === 0) continue;
       mesures[cas].cartes.push(m.cartes);
       mesures[cas].graphique.push(m.graphique);
     }
   }
+  // The reloads dropped the bench's script: put it back for the in-page measure.
+  await page.addScriptTag({ content: script });
+  const calcul = (await page.evaluate('window.bancTableau.calculerGraphiques(5)')) as number;
   const sans = mediane(mesures.sans.cartes);
   const avec = mediane(mesures.avec.graphique);
   const f = (v: number) => v.toFixed(0).padStart(5);
@@ -61,6 +66,7 @@ try {
   console.log(`  sans graphiques (ancre) : cartes ${f(sans)}`);
   console.log(`  avec graphiques         : cartes ${f(mediane(mesures.avec.cartes))}  graphique dessiné ${f(avec)}`);
   console.log(`  surcoût des graphiques  : ${f(avec - sans)} ms  (rapport ${(avec / Math.max(1, sans)).toFixed(2)} × l'ancre)`);
+  console.log(`  dont calcul des deux graphiques sur la table lue (médiane de 5) : ${f(calcul)} ms`);
   console.log('objectif : ≤ 300 ms de plus qu’avec les graphiques masqués (figure indicative, jamais un échec)');
 } finally {
   await navigateur.close();

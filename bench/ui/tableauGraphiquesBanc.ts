@@ -5,9 +5,14 @@ import { trouverModule } from '../../app/domain/catalogue/recherche';
 import { recalculerChamps } from '../../app/domain/catalogue/regles';
 import { placerEnregistrements } from '../../app/domain/store/acces';
 import { ouvrirMagasin } from '../../app/domain/store/magasin';
+import { lireTous } from '../../app/domain/store/enregistrements';
+import { jourLocal } from '../../app/domain/dates/jours';
+import { encaissementsParJour, ordresParStatut } from '../../app/features/graphiques/graphiques';
 
 export interface BancTableau {
   remplirCaisse(n: number): Promise<number>;
+  /** Median time, ms, of making both charts' figures from tables already read. */
+  calculerGraphiques(repetitions: number): Promise<number>;
 }
 
 const caisse = trouverModule('module5');
@@ -51,5 +56,20 @@ async function remplirCaisse(n: number): Promise<number> {
   return n;
 }
 
-const banc: BancTableau = { remplirCaisse };
+async function calculerGraphiques(repetitions: number): Promise<number> {
+  const magasin = await ouvrirMagasin();
+  const [operations, ordres] = await Promise.all([lireTous(magasin, caisse.table), lireTous(magasin, 'ordres_reparation')]);
+  magasin.base.close();
+  const modes = caisse.champs.find((c) => c.cle === 'mode_paiement')?.options ?? [];
+  const temps: number[] = [];
+  for (let i = 0; i < repetitions; i++) {
+    const debut = performance.now();
+    encaissementsParJour(operations, jourLocal(new Date()), modes);
+    ordresParStatut(ordres, []);
+    temps.push(performance.now() - debut);
+  }
+  return temps.sort((a, b) => a - b)[Math.floor(temps.length / 2)] ?? 0;
+}
+
+const banc: BancTableau = { remplirCaisse, calculerGraphiques };
 (window as unknown as { bancTableau: BancTableau }).bancTableau = banc;
