@@ -1,6 +1,6 @@
 // Bridge client against the in-memory host: argument text, answer parsing and error propagation.
 import { describe, expect, it } from 'vitest';
-import { hotePresent, invoquerHote, type PontHote } from './hostBridge';
+import { hoteImprime, hotePresent, invoquerHote, type PontHote } from './hostBridge';
 import { creerPontHoteEnMemoire } from './pontHoteEnMemoire';
 
 describe('hotePresent', () => {
@@ -12,6 +12,12 @@ describe('hotePresent', () => {
 
   it('finds no bridge outside a page', () => {
     expect(hotePresent()).toBe(false);
+  });
+
+  it("leaves printing to the browser under browser mode's bridge", () => {
+    const fenetre = creerPontHoteEnMemoire({});
+    const navigateur: PontHote = { modeNavigateur: true, invoke: fenetre.invoke.bind(fenetre) };
+    expect([hoteImprime(fenetre), hoteImprime(navigateur), hoteImprime(undefined)]).toEqual([true, false, false]);
   });
 });
 

@@ -6,6 +6,11 @@
 /** What the host injects as `window.talvikHost` at document start. */
 export interface PontHote {
   invoke(commande: string, argsJson: string): Promise<string>;
+  /**
+   * Set by the bridge of browser mode: the page runs in the person's own browser, which prints
+   * it itself (the host has no web view to print from).
+   */
+  readonly modeNavigateur?: boolean;
 }
 
 type SansArguments = Record<string, never>;
@@ -39,6 +44,11 @@ export function pontDeLaFenetre(): PontHote | undefined {
 
 export function hotePresent(pont: PontHote | undefined = pontDeLaFenetre()): boolean {
   return pont != null;
+}
+
+/** Whether printing goes through the host (the desktop window) rather than the browser's own. */
+export function hoteImprime(pont: PontHote | undefined = pontDeLaFenetre()): boolean {
+  return pont != null && pont.modeNavigateur !== true;
 }
 
 function enErreur(raison: unknown): Error {

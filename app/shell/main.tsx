@@ -10,7 +10,7 @@ import { ouvrirMagasin } from '../domain/store/magasin';
 import { livrerFichier } from '../platform/fileDelivery';
 import { outilsImageNavigateur } from '../platform/images';
 import { genererPdf } from '../platform/pdf/generateur';
-import { hotePresent, invoquerHote, pontDeLaFenetre } from '../platform/hostBridge';
+import { hoteImprime, hotePresent, invoquerHote, pontDeLaFenetre } from '../platform/hostBridge';
 import { creerHotePartage } from '../features/sharing/hotePartage';
 import { genererSelHex, hacherSecret } from '../platform/crypto';
 import { preferences } from '../platform/preferences';
@@ -60,7 +60,7 @@ const controleur = new ControleurCoquille({
         orientation,
         gras,
         window,
-        hotePresent() ? (o) => invoquerHote('imprimer_page', { orientation: o }) : undefined,
+        hoteImprime() ? (o) => invoquerHote('imprimer_page', { orientation: o }) : undefined,
       ),
     ouverture: {
       parHote: hotePresent() ? (url) => invoquerHote('ouvrir_url_externe', { url }) : undefined,

@@ -76,5 +76,34 @@ TEST(HttpResponse, HeadHasExactlyTheFourHeaders) {
   EXPECT_EQ(reason_phrase(418), "Internal Server Error");
 }
 
+TEST(HttpResponse, FurtherHeadersFollowTheFixedOnes) {
+  Response response{303, "text/plain", {}};
+  response.headers = {{"Location", "/"}, {"Set-Cookie", "a=b; HttpOnly"}};
+  EXPECT_EQ(response_head(response), "HTTP/1.1 303 See Other\r\n"
+                                     "Content-Type: text/plain\r\n"
+                                     "Content-Length: 0\r\n"
+                                     "Cache-Control: no-store\r\n"
+                                     "Connection: close\r\n"
+                                     "Location: /\r\n"
+                                     "Set-Cookie: a=b; HttpOnly\r\n\r\n");
+}
+
+TEST(HttpParse, BrowserHeadersAndTheDeclaredLength) {
+  auto request = parse_head("POST /__hote/fichier HTTP/1.1\r\n"
+                            "Host: 127.0.0.1:47850\r\n"
+                            "Origin: http://127.0.0.1:47850\r\n"
+                            "Cookie: a=1\r\n"
+                            "X-Talvik-Pont:  1 \r\n"
+                            "cookie: b=2\r\n"
+                            "Content-Length: 99999999999\r\n\r\n");
+  ASSERT_TRUE(request);
+  EXPECT_EQ(request->host, "127.0.0.1:47850");
+  EXPECT_EQ(request->origin, "http://127.0.0.1:47850");
+  EXPECT_EQ(request->cookie, "a=1; b=2");
+  EXPECT_EQ(request->bridge_header, "1");
+  EXPECT_EQ(request->declared_length, 99999999999u);
+  EXPECT_EQ(request->content_length, limits::body_limit);
+}
+
 } // namespace
 } // namespace garolan::wifi

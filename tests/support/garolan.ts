@@ -35,7 +35,8 @@ export async function demarrerModeNavigateur(): Promise<ModeNavigateur> {
   const processus = spawn(binaire, ['--navigateur', '--port', '0'], {
     cwd: RACINE_DEPOT,
     stdio: ['ignore', 'pipe', 'pipe'],
-    env: { ...process.env, XDG_DATA_HOME: donnees, NO_AT_BRIDGE: '1' },
+    // GAROLAN_OPENER: with a display, browser mode would open the system browser; a test never does.
+    env: { ...process.env, XDG_DATA_HOME: donnees, NO_AT_BRIDGE: '1', GAROLAN_OPENER: 'true' },
   });
   const sortie: string[] = [];
   const fin = new Promise<void>((r) => processus.once('exit', () => r()));

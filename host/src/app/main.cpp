@@ -8,6 +8,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "app/browser_mode.hpp"
 #include "app/config.hpp"
 #include "app/identity.hpp"
 #include "app/instance.hpp"
@@ -112,27 +113,6 @@ int run_headless_wifi(const Options &options, wifi::WifiShared &shared,
   return 0;
 }
 
-// Browser mode: the same UI on the loopback address, without window, bridge or host marker.
-int run_browser_mode(const Options &options) {
-  platform::prepare_stop_wait();
-  auto port = options.port.value_or(config::browser_mode_default_port);
-  Result<wifi::Listener> listener = wifi::open_listener(config::browser_mode_address, port);
-  if (!listener)
-    return start_failed("port " + std::to_string(port) + " : " + listener.error());
-
-  std::atomic<bool> running{true};
-  wifi::StaticOptions statics{.host_marker = false, .index_for_missing_files = false};
-  std::thread server(wifi::accept_loop, listener.value(), std::cref(running),
-                     wifi::make_dispatcher(assets::AssetStore::builtin(), statics));
-  std::cout << identity::app_name << " — mode navigateur : http://" << config::browser_mode_address
-            << ':' << listener.value().port << '/' << std::endl;
-
-  platform::wait_for_stop();
-  running = false;
-  server.join();
-  return 0;
-}
-
 // The headless server listens on the loopback address only and reports 127.0.0.1: it exists for
 // tests and benchmarks on this machine. The load benchmark may ask it to answer before the state
 // file is written, as the server once did, to show what durability costs.
@@ -197,8 +177,10 @@ int main(int argc, char **argv) {
       return 0;
     }
   }
-  if (options.browser_mode || !window::has_embedded_window())
-    return run_browser_mode(options);
+  if (options.browser_mode || !window::has_embedded_window()) {
+    Status served = run_browser_mode(options, BrowserModeHost{commands, environment, wifi_shared});
+    return served ? 0 : start_failed(served.error());
+  }
 
   window::WindowOptions window_options{
       options.data_dir, options.automation, options.report_timing, options.print_file, {}, {}};

@@ -63,9 +63,13 @@ Status secure_random(std::span<unsigned char> bytes);
 // do on Windows, where sockets have no such limit.
 Status raise_descriptor_limit();
 
-// Hand a link or a file to the system's default handler (Linux: xdg-open, or the program named by
-// GAROLAN_OPENER). The target is one argument, never part of a command line. Success means the
-// opener started; whether it then finds a handler is its own business.
+// Whether a person's graphical session can show a browser (Linux: a display is named; Windows:
+// always). Browser mode opens the browser itself then, and otherwise prints the address.
+bool has_desktop_session(const Environment &environment);
+
+// Hand a link or a file to the system's default handler (Linux: xdg-open; Windows: the shell), or
+// to the program named by GAROLAN_OPENER. The target is one argument, never part of a command
+// line. Success means the opener started; whether it then finds a handler is its own business.
 inline constexpr const char *linux_opener = "xdg-open";
 // Tests point it elsewhere so that no browser is ever launched from a test.
 inline constexpr const char *opener_override_env = "GAROLAN_OPENER";

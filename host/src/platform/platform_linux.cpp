@@ -282,6 +282,10 @@ Status raise_descriptor_limit() {
   return success();
 }
 
+bool has_desktop_session(const Environment &environment) {
+  return environment.value("DISPLAY") || environment.value("WAYLAND_DISPLAY");
+}
+
 Status open_link(std::string_view link, const Environment &environment) {
   return run_opener(std::string(link), environment);
 }

@@ -91,6 +91,39 @@ Status shell_open(const std::wstring &target) {
   return success();
 }
 
+// One argument of a command line as the C runtime splits it back: quoted, with the backslashes
+// before a quote (and before the closing one) doubled.
+std::wstring quoted_argument(std::wstring_view argument) {
+  std::wstring out = L"\"";
+  std::size_t backslashes = 0;
+  for (wchar_t c : argument) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    out.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+    backslashes = 0;
+    out += c;
+  }
+  out.append(backslashes * 2, L'\\');
+  out += L'"';
+  return out;
+}
+
+// The test opener: the program gets the target as its one argument, and is left to run.
+Status run_opener(const std::string &program, const std::wstring &target) {
+  std::wstring line = quoted_argument(to_wide(program)) + L" " + quoted_argument(target);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                      nullptr, &startup, &process))
+    return failure(error_text(GetLastError()));
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return success();
+}
+
 std::optional<std::filesystem::path> known_local_app_data() {
   PWSTR folder = nullptr;
   const HRESULT found = SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &folder);
@@ -216,9 +249,17 @@ Status secure_random(std::span<unsigned char> bytes) {
 
 Status raise_descriptor_limit() { return success(); }
 
-Status open_link(std::string_view link, const Environment &) { return shell_open(to_wide(link)); }
+bool has_desktop_session(const Environment &) { return true; }
 
-Status open_file(const std::filesystem::path &file, const Environment &) {
+Status open_link(std::string_view link, const Environment &environment) {
+  if (std::optional<std::string> opener = environment.value(opener_override_env))
+    return run_opener(*opener, to_wide(link));
+  return shell_open(to_wide(link));
+}
+
+Status open_file(const std::filesystem::path &file, const Environment &environment) {
+  if (std::optional<std::string> opener = environment.value(opener_override_env))
+    return run_opener(*opener, file.native());
   return shell_open(file.native());
 }
 

@@ -1,6 +1,7 @@
 // Request parsing as a straight line of guard clauses; responses in one fixed format.
 #include "wifi/http.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdint>
@@ -48,17 +49,17 @@ std::string_view next_word(std::string_view &rest) {
 }
 
 // Read by value: leading zeros change nothing, and a number too long for any integer type is
-// above the limit anyway.
-std::size_t parse_content_length(std::string_view value) {
+// taken as the largest one, above every limit anyway.
+std::uint64_t parse_content_length(std::string_view value) {
   if (!value.empty() && value.front() == '+')
     value.remove_prefix(1);
   if (value.empty() || value.find_first_not_of("0123456789") != std::string_view::npos)
     return 0;
   std::uint64_t length = 0;
   auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), length);
-  if (error == std::errc::result_out_of_range || length > limits::body_limit)
-    return limits::body_limit;
-  return static_cast<std::size_t>(length);
+  if (error == std::errc::result_out_of_range)
+    return UINT64_MAX;
+  return length;
 }
 
 int hex_value(char c) {
@@ -108,7 +109,19 @@ std::optional<Request> parse_head(std::string_view head) {
       if (value.size() > 6 && (value.starts_with("Bearer ") || value.starts_with("bearer ")))
         request.bearer_token = std::string(trim_ascii_blanks(value.substr(7)));
     } else if (name == "content-length") {
-      request.content_length = parse_content_length(value);
+      request.declared_length = parse_content_length(value);
+      request.content_length = static_cast<std::size_t>(
+          std::min<std::uint64_t>(request.declared_length, limits::body_limit));
+    } else if (name == "cookie") {
+      if (!request.cookie.empty())
+        request.cookie += "; ";
+      request.cookie += value;
+    } else if (name == "origin") {
+      request.origin = std::string(value);
+    } else if (name == "host") {
+      request.host = std::string(value);
+    } else if (name == "x-talvik-pont") {
+      request.bridge_header = std::string(value);
     }
   }
   return request;
@@ -139,6 +152,8 @@ std::string_view reason_phrase(int status) {
     return "OK";
   case 204:
     return "No Content";
+  case 303:
+    return "See Other";
   case 400:
     return "Bad Request";
   case 401:
@@ -151,6 +166,8 @@ std::string_view reason_phrase(int status) {
     return "Method Not Allowed";
   case 409:
     return "Conflict";
+  case 413:
+    return "Payload Too Large";
   case 429:
     return "Too Many Requests";
   default:
@@ -163,7 +180,10 @@ std::string response_head(const Response &response) {
   head += reason_phrase(response.status);
   head += "\r\nContent-Type: " + response.content_type;
   head += "\r\nContent-Length: " + std::to_string(response.body_size());
-  head += "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n";
+  head += "\r\nCache-Control: no-store\r\nConnection: close";
+  for (const auto &[name, value] : response.headers)
+    head += "\r\n" + name + ": " + value;
+  head += "\r\n\r\n";
   return head;
 }
 

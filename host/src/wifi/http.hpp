@@ -2,10 +2,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace garolan::wifi {
@@ -15,8 +17,15 @@ struct Request {
   std::string path;   // percent-decoded
   std::string query;  // raw text after the first "?"
   std::string bearer_token;
-  std::size_t content_length = 0;
+  std::size_t content_length = 0;    // as declared, cut to the Wi-Fi body limit
+  std::uint64_t declared_length = 0; // as declared (a server with its own body limit reads it)
   std::string body;
+  // Read for browser mode's bridge only: the session cookie, where the request comes from, which
+  // address it was sent to, and the bridge's own header. Repeated Cookie headers are joined.
+  std::string cookie;
+  std::string origin;
+  std::string host;
+  std::string bridge_header;
   std::string peer; // the client's address, as accepted (failed logins are counted by it)
 };
 
@@ -26,6 +35,8 @@ struct Response {
   std::string body;
   // Shared texts sent after `body` as part of it: large cached JSON goes out without a copy.
   std::vector<std::shared_ptr<const std::string>> tail = {};
+  // Further headers (name, value), written after the fixed ones: values never hold a line break.
+  std::vector<std::pair<std::string, std::string>> headers = {};
 
   std::size_t body_size() const;
 };

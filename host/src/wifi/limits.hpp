@@ -21,6 +21,8 @@ inline constexpr std::chrono::seconds io_timeout{5};
 inline constexpr std::size_t read_chunk = 4096;
 inline constexpr std::size_t header_limit = 65535;
 inline constexpr std::size_t body_limit = 4194304;
+// Browser mode: a file the owner's own page saves through the bridge (a large backup is ~150 MB).
+inline constexpr std::uint64_t bridge_file_limit = std::uint64_t{1} << 30;
 // The largest backlog there is: the system cuts it to its own maximum (net.core.somaxconn on Linux;
 // SOMAXCONN itself on Windows), so a burst of phones never waits for a SYN retry.
 inline constexpr int listen_backlog = std::numeric_limits<int>::max();

@@ -48,7 +48,7 @@ std::optional<std::string> read_head(net::Handle socket, std::size_t &head_size)
 }
 
 void read_body(net::Handle socket, Request &request, std::string_view already) {
-  request.body.assign(already.substr(0, request.content_length));
+  request.body.append(already.substr(0, request.content_length));
   const net::Deadline deadline = SteadyClock::now() + transfer_time(request.content_length);
   char chunk[limits::read_chunk];
   while (request.body.size() < request.content_length) {
@@ -77,7 +77,8 @@ void write_response(net::Handle socket, const Response &response) {
 // Workers and the loop share the pool, so it lives until the last connection is answered.
 class ConnectionPool : public std::enable_shared_from_this<ConnectionPool> {
 public:
-  explicit ConnectionPool(Dispatcher dispatcher) : m_dispatcher(std::move(dispatcher)) {}
+  explicit ConnectionPool(Dispatcher dispatcher, BodyLimit body_limit = {})
+      : m_dispatcher(std::move(dispatcher)), m_body_limit(std::move(body_limit)) {}
 
   // Queues the connection for a worker. When every slot is taken, the connection that has been
   // sending its request the longest is closed to make room (a dripping client is not worth a
@@ -177,6 +178,14 @@ private:
     std::optional<Request> request = parse_head(std::string_view(*buffer).substr(0, head_size));
     if (!request)
       return;
+    if (m_body_limit) {
+      if (request->declared_length > m_body_limit(*request)) {
+        write_response(client.socket, text_response(413, "Corps de requête trop volumineux"));
+        return;
+      }
+      request->content_length = static_cast<std::size_t>(request->declared_length);
+      request->body.reserve(request->content_length);
+    }
     read_body(client.socket, *request, std::string_view(*buffer).substr(head_size));
     request->peer = client.peer;
     {
@@ -191,6 +200,7 @@ private:
   }
 
   const Dispatcher m_dispatcher;
+  const BodyLimit m_body_limit;
   std::mutex m_mutex;
   std::condition_variable m_ready;
   std::map<std::uint64_t, Live> m_live;
@@ -201,6 +211,25 @@ private:
   std::size_t m_idle = 0;
   bool m_stopping = false;
 };
+
+void run_accept_loop(Listener listener, const std::atomic<bool> &running,
+                     const StillCurrent &still_current, std::shared_ptr<ConnectionPool> pool) {
+  while (running.load() && (!still_current || still_current())) {
+    bool idle = false;
+    std::optional<net::Accepted> client = net::accept_client(listener.fd, idle);
+    if (!client) {
+      // The idle pause ends early when a client arrives, so a lone phone never waits for it.
+      if (idle)
+        net::wait_for_client(listener.fd, limits::accept_idle_pause);
+      else
+        std::this_thread::sleep_for(limits::accept_error_pause);
+      continue;
+    }
+    pool->admit(std::move(*client));
+  }
+  pool->stop();
+  close_listener(listener);
+}
 
 } // namespace
 
@@ -242,24 +271,16 @@ void accept_loop(Listener listener, const std::atomic<bool> &running, Dispatcher
   accept_loop_while(listener, running, std::move(dispatcher), {});
 }
 
+void accept_loop_limited(Listener listener, const std::atomic<bool> &running, Dispatcher dispatcher,
+                         BodyLimit body_limit) {
+  run_accept_loop(listener, running, {},
+                  std::make_shared<ConnectionPool>(std::move(dispatcher), std::move(body_limit)));
+}
+
 void accept_loop_while(Listener listener, const std::atomic<bool> &running, Dispatcher dispatcher,
                        StillCurrent still_current) {
-  auto pool = std::make_shared<ConnectionPool>(std::move(dispatcher));
-  while (running.load() && (!still_current || still_current())) {
-    bool idle = false;
-    std::optional<net::Accepted> client = net::accept_client(listener.fd, idle);
-    if (!client) {
-      // The idle pause ends early when a client arrives, so a lone phone never waits for it.
-      if (idle)
-        net::wait_for_client(listener.fd, limits::accept_idle_pause);
-      else
-        std::this_thread::sleep_for(limits::accept_error_pause);
-      continue;
-    }
-    pool->admit(std::move(*client));
-  }
-  pool->stop();
-  close_listener(listener);
+  run_accept_loop(listener, running, std::move(still_current),
+                  std::make_shared<ConnectionPool>(std::move(dispatcher)));
 }
 
 Dispatcher make_dispatcher(const assets::AssetStore &store, StaticOptions options, ApiRoutes api) {

@@ -42,6 +42,12 @@ using StillCurrent = std::function<bool()>;
 void accept_loop_while(Listener listener, const std::atomic<bool> &running, Dispatcher dispatcher,
                        StillCurrent still_current);
 void accept_loop(Listener listener, const std::atomic<bool> &running, Dispatcher dispatcher);
+// The largest body a request may send, decided from its head. A server given one reads the
+// declared body whole up to that size and refuses a larger one with 413 before reading it; without
+// one, a body is cut to the Wi-Fi limit.
+using BodyLimit = std::function<std::uint64_t(const Request &)>;
+void accept_loop_limited(Listener listener, const std::atomic<bool> &running, Dispatcher dispatcher,
+                         BodyLimit body_limit);
 
 // How long a body or a response of this size may take on the wire.
 std::chrono::milliseconds transfer_time(std::size_t bytes);

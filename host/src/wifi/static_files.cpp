@@ -9,17 +9,17 @@
 namespace garolan::wifi {
 namespace {
 
-std::string insert_marker(std::string_view page) {
+std::string insert_in_head(std::string_view page, std::string_view tags) {
   static constexpr std::string_view head_close = "</head>";
   std::string text = valid_utf8(page);
   if (text.find(head_close) == std::string::npos)
-    return std::string(host_marker_tag) + text;
+    return std::string(tags) + text;
   std::string out;
   std::size_t from = 0;
   for (std::size_t at = text.find(head_close); at != std::string::npos;
        at = text.find(head_close, from)) {
     out.append(text, from, at - from);
-    out += host_marker_tag;
+    out += tags;
     out += head_close;
     from = at + head_close.size();
   }
@@ -41,7 +41,9 @@ Response index_page(const assets::AssetStore &store, const StaticOptions &option
   std::optional<assets::Asset> page = store.find("index.html");
   if (!page)
     return text_response(404, "index.html introuvable");
-  std::string body = options.host_marker ? insert_marker(page->bytes) : valid_utf8(page->bytes);
+  std::string tags = options.host_marker ? std::string(host_marker_tag) : std::string();
+  tags += options.head_tags;
+  std::string body = tags.empty() ? valid_utf8(page->bytes) : insert_in_head(page->bytes, tags);
   return Response{200, "text/html; charset=utf-8", std::move(body)};
 }
 

@@ -1,6 +1,7 @@
 // Static answers of the host's HTTP servers: the embedded UI files and the index page.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "assets/asset_store.hpp"
@@ -18,6 +19,8 @@ struct StaticOptions {
   // The Wi-Fi server answers a missing file name with the stored index page; browser mode
   // answers 404 so a broken build shows up at once.
   bool index_for_missing_files = true;
+  // Further tags the index page carries at the end of its head (browser mode's bridge script).
+  std::string head_tags = {};
 };
 
 // The index page, marked when asked.
