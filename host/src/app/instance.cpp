@@ -20,11 +20,9 @@ std::string folder_text(const std::filesystem::path &folder) {
   return platform::path_to_utf8(folder);
 }
 
-} // namespace
-
-std::filesystem::path canonical_folder(const std::filesystem::path &folder) {
+// As canonical_folder, without creating the folder.
+std::filesystem::path resolved_folder(const std::filesystem::path &folder) {
   std::error_code error;
-  std::filesystem::create_directories(folder, error);
   std::filesystem::path absolute = std::filesystem::absolute(folder, error);
   if (error)
     absolute = folder;
@@ -36,6 +34,14 @@ std::filesystem::path canonical_folder(const std::filesystem::path &folder) {
       canonical != canonical.root_path())
     canonical = canonical.parent_path();
   return canonical;
+}
+
+} // namespace
+
+std::filesystem::path canonical_folder(const std::filesystem::path &folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  return resolved_folder(folder);
 }
 
 std::string folder_key(const std::filesystem::path &canonical) {
@@ -69,10 +75,11 @@ bool has_session_bus(const platform::Environment &environment) {
 void prepare_window(window::WindowOptions &options, const platform::Environment &environment) {
   if (options.automation)
     return;
-  const std::filesystem::path default_folder = canonical_folder(default_data_folder(environment));
+  // Only the folder in use is created: a run on another folder leaves the default one alone.
   const std::filesystem::path folder =
-      options.data_dir.empty() ? default_folder
-                               : canonical_folder(platform::path_from_utf8(options.data_dir));
+      canonical_folder(options.data_dir.empty() ? default_data_folder(environment)
+                                                : platform::path_from_utf8(options.data_dir));
+  const std::filesystem::path default_folder = resolved_folder(default_data_folder(environment));
   if (has_session_bus(environment))
     options.application_id = application_id(folder, default_folder);
   options.claim_folder = [folder] { return claim_folder(folder); };
