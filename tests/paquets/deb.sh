@@ -133,6 +133,12 @@ unshare --mount --propagation private sh -c '
     echo "script=échec" >>"$ov/racine/resultats"
   cp "$ov/racine/resultats" "$ov/racine/apt-install.log" "$ov/racine/fenetre.log" "$2/" 2>/dev/null || true
 ' sh "$work/ov" "$work" >"$work/unshare.log" 2>&1
+# No result at all: this machine refused the namespace or the overlay (an unprivileged container).
+if [ ! -s "$work/resultats" ]; then
+  echo "installation : espace de noms ou overlay refusé ici, contrôle sauté"
+  sed 's/^/    /' "$work/unshare.log" | tail -10
+  finish
+fi
 result() { sed -n "s/^$1=//p" "$work/resultats" 2>/dev/null | head -1; }
 check "apt-get install ./garolan.deb" test "$(result installation)" = ok
 [ "$(result installation)" = ok ] || sed 's/^/    /' "$work/apt-install.log" "$work/unshare.log" 2>/dev/null | tail -20
