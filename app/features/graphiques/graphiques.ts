@@ -38,10 +38,20 @@ export function encaissementsParJour(
   const premier = aujourdhui - (JOURS_GRAPHIQUE - 1);
   const sommes = Array.from({ length: JOURS_GRAPHIQUE }, () => new Map<string, number>());
   const presents = new Set<string>();
+  // A cash book of 10,000 entries holds a few hundred dates: each is read once.
+  const jours = new Map<string, number | null>();
+  const jourDe = (date: string) => {
+    let jour = jours.get(date);
+    if (jour === undefined) {
+      jour = jourDeDate(date);
+      jours.set(date, jour);
+    }
+    return jour;
+  };
   for (const e of caisse) {
     const montant = valeurNumerique(e['montant_entree']);
     if (montant <= 0 || !compte(e)) continue;
-    const jour = jourDeDate(texte(e['date_operation']));
+    const jour = jourDe(texte(e['date_operation']));
     if (jour === null || jour < premier || jour > aujourdhui) continue;
     const brut = texte(e['mode_paiement']);
     const mode = modesConnus.includes(brut) ? brut : MODE_AUTRE;
@@ -50,12 +60,12 @@ export function encaissementsParJour(
     du.set(mode, (du.get(mode) ?? 0) + montant);
   }
   const modes = [...modesConnus, MODE_AUTRE].filter((m) => presents.has(m));
-  const jours = sommes.map((du, i) => {
+  const parJour = sommes.map((du, i) => {
     const parMode = modes.map((m) => du.get(m) ?? 0);
     return { date: dateDuJourNumero(premier + i), parMode, total: parMode.reduce((s, v) => s + v, 0) };
   });
-  const totalParMode = modes.map((_, k) => jours.reduce((s, j) => s + (j.parMode[k] ?? 0), 0));
-  return { modes, jours, totalParMode, total: totalParMode.reduce((s, v) => s + v, 0) };
+  const totalParMode = modes.map((_, k) => parJour.reduce((s, j) => s + (j.parMode[k] ?? 0), 0));
+  return { modes, jours: parJour, totalParMode, total: totalParMode.reduce((s, v) => s + v, 0) };
 }
 
 export interface CompteStatut {
