@@ -1,6 +1,7 @@
 // Dashboard opening in Chromium with 10,000 cash book entries, with the charts and without them (the
 // owner's "Masquer les graphiques", the anchor measured in the same run): time from a reload of the
-// dashboard to the owner's cards shown, and to the takings chart drawn. Prints figures, never fails on them.
+// dashboard to the owner's cards shown, and to the takings chart drawn, as the page notes them. Prints
+// figures, never fails on them.
 // Needs build/garolan: node --import tsx bench/ui/tableauGraphiques.ts [--fumee]
 import { build } from 'esbuild';
 import { fileURLToPath } from 'node:url';
@@ -26,18 +27,28 @@ try {
   await page.addScriptTag({ content: script });
   await page.evaluate(`window.bancTableau.remplirCaisse(${n})`);
 
+  // Noted by the page itself, in ms since the navigation started, the moment each element is added:
+  // the test runner's own waiting polls at up to 500 ms steps and would blur a difference this size.
+  await page.addInitScript(`
+    window.__moments = {};
+    new MutationObserver(() => {
+      const m = window.__moments;
+      if (m.cartes === undefined && document.querySelector('[data-carte="stocks"]')) m.cartes = performance.now();
+      if (m.graphique === undefined && document.querySelector('[data-graphe="encaissements"] rect')) m.graphique = performance.now();
+    }).observe(document, { childList: true, subtree: true });
+  `);
+
   /**
    * From the reload to the owner's cards, and to the takings chart drawn. A reload, not a return to
    * the dashboard: on a return the cards of the last visit show at once while the tables are read
    * again, which would time the drawing and not the reading.
    */
   async function ouverture(avecGraphiques: boolean): Promise<{ cartes: number; graphique: number }> {
-    const debut = Date.now();
     await page.reload();
     await page.locator('[data-carte="stocks"]').waitFor({ timeout: 120_000 });
-    const cartes = Date.now() - debut;
     if (avecGraphiques) await page.locator('[data-graphe="encaissements"] rect').first().waitFor({ timeout: 120_000 });
-    return { cartes, graphique: Date.now() - debut };
+    const m = (await page.evaluate('window.__moments')) as { cartes: number; graphique?: number };
+    return { cartes: m.cartes, graphique: m.graphique ?? m.cartes };
   }
 
   const mediane = (v: number[]) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)]!;
