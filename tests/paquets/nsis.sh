@@ -17,6 +17,8 @@ WINE64=/usr/lib/wine/wine64
 # Wine's own Windows folder, home and menus stay in the test's folder.
 export WINEPREFIX="$work/wine" WINEDEBUG=-all HOME="$work/home" WINEDLLOVERRIDES="winemenubuilder.exe=d"
 mkdir -p "$HOME"
+# Browser mode opens the system browser when it can: nothing to open it on here.
+unset DISPLAY WAYLAND_DISPLAY
 cleanup() {
   [ -n "$WINE64" ] && "$(dirname "$WINE64")/wineserver" -k 2>/dev/null
   rm -rf "$work"

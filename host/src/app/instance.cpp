@@ -93,8 +93,14 @@ std::optional<std::string> claim_for_browser_mode(std::string data_dir, int port
       data_dir.empty() ? default_data_folder(environment) : platform::path_from_utf8(data_dir));
   if (claim_folder(folder))
     return std::nullopt;
-  return std::string(identity::app_name) + " est déjà ouvert sur ce dossier de données : http://" +
-         config::browser_mode_address + ':' + std::to_string(port) + '/';
+  const std::string address =
+      std::string("http://") + config::browser_mode_address + ':' + std::to_string(port) + '/';
+  // The browser that holds the running page's session gets it back; a failure to open changes
+  // nothing, the address is printed anyway.
+  if (platform::has_desktop_session(environment))
+    (void)platform::open_link(address, environment);
+  return std::string(identity::app_name) +
+         " est déjà ouvert sur ce dossier de données : " + address;
 }
 
 } // namespace garolan::instance

@@ -49,8 +49,9 @@ Status claim_folder(const std::filesystem::path &canonical);
 // claimed once it is the first. Automation sessions are left alone (WebDriver starts them).
 void prepare_window(window::WindowOptions &options, const platform::Environment &environment);
 
-// Browser mode standing for the window (Windows): the French text to print instead of serving
-// when another instance already serves this data folder, or nothing when this one is the first.
+// Browser mode standing for the window (Windows): when another instance already serves this data
+// folder, opens its address in the browser and gives the French text to print instead of serving;
+// nothing when this one is the first.
 std::optional<std::string> claim_for_browser_mode(std::string data_dir, int port,
                                                   const platform::Environment &environment);
 

@@ -25,9 +25,11 @@ TEST(WindowsInstance, AFolderIsClaimedOnceWhateverItsCase) {
   EXPECT_NE(again.error().find("déjà ouvert"), std::string::npos) << again.error();
 
   EXPECT_TRUE(claim_folder(canonical_folder(root / L"Autres")));
-  // The browser mode's answer when it is second: the address to open instead.
-  auto running = claim_for_browser_mode(platform::path_to_utf8(folder), 47850,
-                                        platform::fixed_environment({}));
+  // The browser mode's answer when it is second: the running address (the opener that fails to
+  // open it changes nothing).
+  auto running = claim_for_browser_mode(
+      platform::path_to_utf8(folder), 47850,
+      platform::fixed_environment({{"GAROLAN_OPENER", "C:\\nulle-part\\ouvreur.exe"}}));
   ASSERT_TRUE(running.has_value());
   EXPECT_NE(running->find("http://127.0.0.1:47850/"), std::string::npos) << *running;
   fs::remove_all(root);
