@@ -106,6 +106,20 @@ run_node_suite "desktop" "$OUT/desktop.log" \
   node --import tsx --test --test-reporter=tap --test-concurrency=1 --test-timeout=300000 \
   tests/desktop/*.test.ts
 
+# What a user installs: the Debian package (installed with apt in a throwaway overlay of this
+# system, its window opened under Xvfb) and the Windows installer (installed and removed under Wine).
+say "paquets d'installation (Debian, Windows)"
+for paquet in deb nsis; do
+  limited 600 tests/paquets/$paquet.sh "$GAROLAN_BUILD" 2>&1 | tee "$OUT/paquet-$paquet.log"
+  status=${PIPESTATUS[0]}
+  if grep -q "^$paquet: skipped" "$OUT/paquet-$paquet.log"; then
+    say "paquet $paquet : sauté"
+    continue
+  fi
+  read -r p f < <(sed -n "s/^$paquet: \([0-9]*\) passed, \([0-9]*\) failed$/\1 \2/p" "$OUT/paquet-$paquet.log" | tail -1)
+  count "paquet $paquet" "${p:-0}" "${f:-0}" "$status"
+done
+
 # Every benchmark once, smallest sizes: a benchmark that stops working fails the run. Their figures
 # are printed but never judged here.
 say "benchmarks (smoke run)"
@@ -136,6 +150,7 @@ bench "partage (Chromium)" node --import tsx bench/ui/partage.ts --fumee
 bench "démarrage (fenêtre)" "${XVFB[@]}" node --import tsx bench/startup.ts --fumee
 bench "serveur Wi-Fi (wrk, nginx)" bash bench/wifi/charge.sh --fumee
 bench "collaborateur (Chromium)" node --import tsx bench/ui/collaborateur.ts --fumee
+bench "arrivée Wi-Fi (fenêtre + Chromium)" "${XVFB[@]}" node --import tsx bench/ui/arrivee.ts --fumee
 count "bench" "$bench_passed" "$bench_failed" "$bench_failed"
 
 if [ "${#broken[@]}" -gt 0 ]; then say "suites en échec : ${broken[*]}"; fi
