@@ -43,3 +43,16 @@ export interface MesuresCycle {
   octets: number;
   pont: boolean;
 }
+
+// The encrypted backup bench (sauvegardeBanc.ts): milliseconds per step, by step name.
+export type Etapes = Record<string, number>;
+export interface ResultatSauvegarde {
+  octetsContenu: number;
+  octetsFichier: number;
+  livraison: string;
+  export: Etapes;
+  restauration: Etapes;
+  /** Bare IndexedDB over the same records, and the Blob read alone: the engine's floor. */
+  plancher: Etapes;
+  lignesRestaurees: number;
+}

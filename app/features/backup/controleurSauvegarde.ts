@@ -9,7 +9,6 @@ import type { Magasin } from '../../domain/store/magasin';
 import { chargerStructure } from '../../domain/structure/parametresStructure';
 import { structureDepuis, type Structure } from '../../domain/structure/structure';
 import type { ResultatLivraison } from '../../platform/fileDelivery';
-import { livrerOctets } from '../../platform/livraisonOctets';
 import { ACTIONS_SAUVEGARDE } from './actions';
 import { chiffrerSauvegarde, dechiffrerSauvegarde, phraseAcceptable, type OutilsChiffrement } from './chiffrement';
 import {
@@ -23,7 +22,8 @@ import {
   octetsContenu,
   planDepuisContenu,
 } from './contenu';
-import { LecteurFichier, TAILLE_MORCEAU, ecrireFichier, fichierDepuis } from './fichier';
+import { LecteurFichier, TAILLE_MORCEAU, ecrireFichierEntier, fichierDepuis } from './fichier';
+import { livrerSauvegarde } from './livraison';
 import { appliquerRestauration, lireTablesModules } from './restauration';
 
 /** A chosen file, read chunk by chunk when the restore starts: never held whole as text. */
@@ -38,8 +38,18 @@ export function sourceDepuisFichier(fichier: Blob & { name?: string }, taille = 
     nom: fichier.name ?? '',
     taille: fichier.size,
     async *morceaux() {
-      for (let debut = 0; debut < fichier.size; debut += taille) {
-        yield new Uint8Array(await fichier.slice(debut, debut + taille).arrayBuffer());
+      // The next chunk is asked for before this one is handed over: the engine reads it while the
+      // caller parses this one.
+      const lire = (debut: number) => {
+        const lecture = fichier.slice(debut, debut + taille).arrayBuffer();
+        lecture.catch(() => undefined);
+        return lecture;
+      };
+      let suivant = fichier.size > 0 ? lire(0) : null;
+      for (let debut = 0; suivant; debut += taille) {
+        const courant = await suivant;
+        suivant = debut + taille < fichier.size ? lire(debut + taille) : null;
+        yield new Uint8Array(courant);
       }
     },
   };
@@ -188,14 +198,14 @@ export class ControleurSauvegarde {
       const contenu = octetsContenu(maintenant.toISOString(), structure, tables);
       const fichier = await chiffrerSauvegarde(contenu, phrase, { ...this.m_deps.chiffrement, surEtape: this.etape });
       this.etape('ecriture');
-      morceaux = ecrireFichier(fichier);
+      morceaux = [ecrireFichierEntier(fichier)];
       nom = nomFichierSauvegarde(maintenant.getTime());
     } catch (raison) {
       this.majDialogue({ etape: null, erreur: texteErreur(raison) || MESSAGE_ECHEC_SAUVEGARDE });
       return;
     }
     this.etape('enregistrement');
-    const livrer = this.m_deps.livrer ?? livrerOctets;
+    const livrer = this.m_deps.livrer ?? livrerSauvegarde;
     const livraison = await livrer(nom, TYPE_MEDIA_SAUVEGARDE, morceaux, false);
     this.m_ctx.modifier({
       dialogueSauvegarde: null,

@@ -2,7 +2,9 @@ import { describe, expect, it } from 'vitest';
 import {
   ITERATIONS_PAR_DEFAUT,
   ecrireFichier,
+  ecrireFichierEntier,
   fichierDepuis,
+  tailleFichier,
   lireJson,
   type FichierSauvegarde,
 } from './fichier';
@@ -53,6 +55,21 @@ describe('writing the backup file', () => {
   ])('%s: the bytes of JSON.stringify(…, null, 2)', (_, f, taille) => {
     const morceaux = ecrireFichier(f, taille);
     expect(new TextDecoder().decode(joindre(morceaux))).toBe(commeJson(f));
+  });
+});
+
+describe('writing the backup file whole', () => {
+  it.each([
+    ['every byte value', fichier(tousLesOctets)],
+    ['one byte each', fichier(octets(7), octets(255), octets(0))],
+    ['empty arrays', fichier(new Uint8Array(0), new Uint8Array(0), new Uint8Array(0))],
+    ['other scalars', { ...fichier(tousLesOctets), kdf: 'clé "é"', iterations: 1 }],
+  ])('%s: one buffer of the exact size, the same bytes', (_, f) => {
+    const entier = ecrireFichierEntier(f);
+    const attendu = encodeur.encode(commeJson(f));
+    expect(tailleFichier(f)).toBe(attendu.length);
+    expect(entier.length).toBe(attendu.length);
+    expect(Buffer.compare(entier, attendu)).toBe(0);
   });
 });
 
@@ -119,5 +136,58 @@ describe('reading the backup file', () => {
     const b = encodeur.encode('{"kdf":"ab","sel":[],"iv":[1],"donnees":[]}');
     b[9] = 0xff;
     expect(() => lireJson([b])).toThrow();
+  });
+
+  // The reader's fast loop takes the written form ("\n    ddd,") and hands anything else to the
+  // general one: a fault or another form in the middle of a long pretty array, cut at every offset.
+  const longue = Array.from({ length: 100 }, (_, i) => (i * 89) % 256);
+  const jolieAvec = (element: string) =>
+    `{\n  "sel": [\n${[...longue.slice(0, 50).map(String), element, ...longue.slice(50).map(String)]
+      .map((v) => `    ${v}`)
+      .join(',\n')}\n  ],\n  "iv": [\n    1\n  ],\n  "donnees": [\n${Array(16).fill('    0').join(',\n')}\n  ]\n}`;
+
+  it.each(['256', '1000', '01', '00', '-1', '1.5', '"1"', '', '2 3'])(
+    'refuses the element « %s » in the middle of a pretty array, whatever the cut',
+    (element) => {
+      const texte = jolieAvec(element);
+      for (let taille = 1; taille <= 40; taille++) {
+        expect(() => fichierDepuis(lireJson(enMorceaux(texte, taille)))).toThrow();
+      }
+    },
+  );
+
+  it.each([
+    ['1.0e2', 100],
+    ['255', 255],
+    ['0', 0],
+    ['  7', 7],
+    ['\t9', 9],
+  ])('reads the element « %s » in the middle of a pretty array, whatever the cut', (element, valeur) => {
+    const texte = jolieAvec(element);
+    const attenduSel = [...longue.slice(0, 50), valeur, ...longue.slice(50)];
+    for (let taille = 1; taille <= 40; taille++) {
+      expect([...fichierDepuis(lireJson(enMorceaux(texte, taille))).sel]).toEqual(attenduSel);
+    }
+  });
+
+  it('reads a text longer than the start of the next chunk that a cut token is read again with', () => {
+    const f = { ...attendu, kdf: 'k'.repeat(5000) };
+    for (const taille of [100, 300, 4096]) {
+      expect(fichierDepuis(lireJson(enMorceaux(commeJson(f), taille)))).toEqual(f);
+    }
+  });
+
+  it('writes and reads back a large array in chunks of every size class', () => {
+    const grand = Uint8Array.from({ length: 30_000 }, (_, i) => (i * 2654435761) >>> 24);
+    const f = fichier(grand);
+    const texte = commeJson(f);
+    for (const taille of [9, 1000, 65_536]) {
+      const morceaux = ecrireFichier(f, taille);
+      expect(new TextDecoder().decode(joindre(morceaux)) === texte).toBe(true);
+      for (const lecture of [997, 65_536]) {
+        const lu = fichierDepuis(lireJson(enMorceaux(joindre(morceaux), lecture))).donnees;
+        expect(Buffer.compare(lu, grand)).toBe(0);
+      }
+    }
   });
 });

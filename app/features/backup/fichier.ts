@@ -1,7 +1,9 @@
 // The backup file's text: the seven-key object written as two-space indented JSON, one byte of
-// each array per line, straight into byte chunks; and read back from bytes by a small JSON parser
-// that puts the byte arrays into Uint8Arrays. A 50,000-record backup is ~150 MB of text: neither
-// direction ever builds that text as one string nor its bytes as an array of numbers.
+// each array per line, straight into byte chunks (or one buffer of the exact size), each line copied
+// from a table of the 256 byte values; and read back from bytes by a small JSON parser that puts the
+// byte arrays into Uint8Arrays, with a fast loop for the written form. A 50,000-record backup is
+// ~243 MB of text: neither direction ever builds that text as one string nor its bytes as an array
+// of numbers, and a chunk boundary costs a copy of a few bytes, not of the next chunk.
 
 export interface FichierSauvegarde {
   version: number;
@@ -17,6 +19,18 @@ export interface FichierSauvegarde {
 export const TAILLE_MORCEAU = 4 << 20;
 
 const encodeur = new TextEncoder();
+
+/** Bytes of one array element's line: "\n", four spaces, up to three digits, ",". */
+const LARGEUR_LIGNE = 9;
+/** For each byte value, its digits then "," (the rest of the 4 bytes unused). */
+const LIGNES = new Uint8Array(256 * LARGEUR_LIGNE);
+/** For each byte value, the length of "\n    ddd,". */
+const LONGUEURS = new Uint8Array(256);
+for (let v = 0; v < 256; v++) {
+  const chiffres = encodeur.encode(`${v},`);
+  LIGNES.set(chiffres, v * LARGEUR_LIGNE);
+  LONGUEURS[v] = 5 + chiffres.length;
+}
 
 class Ecrivain {
   readonly morceaux: Uint8Array<ArrayBuffer>[] = [];
@@ -55,54 +69,89 @@ class Ecrivain {
       this.texte('[]');
       return;
     }
-    this.texte('[\n');
-    const dernier = octets.length - 1;
+    this.texte('[');
+    // Each element is "\n    ddd," taken whole from the table (LIGNES): 9 bytes always copied, the
+    // position then moved by the line's true length, so the next line overwrites the spare ones.
+    // The last element has no comma: its line is written from the table and the comma dropped.
+    const lignes = LIGNES;
+    const longueurs = LONGUEURS;
+    const n = octets.length;
     let tampon = this.m_tampon;
     let p = this.m_position;
-    for (let i = 0; i <= dernier; i++) {
-      // At most 4 spaces, 3 digits, a comma and a line break.
-      if (p + 9 > tampon.length) {
+    let limite = tampon.length - LARGEUR_LIGNE;
+    for (let i = 0; i < n; i++) {
+      if (p > limite) {
         this.m_position = p;
         this.vider();
         tampon = this.m_tampon;
         p = 0;
+        limite = tampon.length - LARGEUR_LIGNE;
       }
       const v = octets[i]!;
-      tampon[p] = 32;
+      const k = v * LARGEUR_LIGNE;
+      tampon[p] = 10;
       tampon[p + 1] = 32;
       tampon[p + 2] = 32;
       tampon[p + 3] = 32;
-      p += 4;
-      if (v >= 100) {
-        tampon[p++] = 48 + ((v / 100) | 0);
-        tampon[p++] = 48 + (((v / 10) | 0) % 10);
-      } else if (v >= 10) {
-        tampon[p++] = 48 + ((v / 10) | 0);
-      }
-      tampon[p++] = 48 + (v % 10);
-      if (i < dernier) tampon[p++] = 44;
-      tampon[p++] = 10;
+      tampon[p + 4] = 32;
+      tampon[p + 5] = lignes[k]!;
+      tampon[p + 6] = lignes[k + 1]!;
+      tampon[p + 7] = lignes[k + 2]!;
+      tampon[p + 8] = lignes[k + 3]!;
+      p += longueurs[v]!;
     }
-    this.m_position = p;
-    this.texte('  ]');
+    // The last comma goes: "\n  ]" instead.
+    this.m_position = p - 1;
+    this.texte('\n  ]');
   }
 
   terminer(): Uint8Array<ArrayBuffer>[] {
-    this.vider();
+    if (this.m_position > 0) this.morceaux.push(this.m_tampon.subarray(0, this.m_position));
     return this.morceaux;
   }
+}
+
+/** Bytes of the text ecrireFichier writes for this file object, computed without writing it. */
+export function tailleFichier(fichier: FichierSauvegarde): number {
+  const tableau = (octets: Uint8Array) => {
+    if (octets.length === 0) return 2;
+    // "[", the lines, the last one's comma dropped, "\n  ]".
+    let n = 4;
+    for (let i = 0; i < octets.length; i++) n += LONGUEURS[octets[i]!]!;
+    return n;
+  };
+  let tete = 0;
+  ecrireTete(fichier, (texte) => (tete += encodeur.encode(texte).length));
+  return tete + tableau(fichier.sel) + tableau(fichier.iv) + tableau(fichier.donnees) + '\n}'.length + ',\n  "iv": '.length + ',\n  "donnees": '.length;
+}
+
+/** The text before the first array: "{", the four scalar keys, `  "sel": `. */
+function ecrireTete(fichier: FichierSauvegarde, texte: (t: string) => void): void {
+  const scalaire = (cle: string, valeur: unknown) => texte(`  ${JSON.stringify(cle)}: ${JSON.stringify(valeur)},\n`);
+  texte('{\n');
+  scalaire('version', fichier.version);
+  scalaire('algorithme', fichier.algorithme);
+  scalaire('kdf', fichier.kdf);
+  scalaire('iterations', fichier.iterations);
+  texte('  "sel": ');
+}
+
+/**
+ * The whole text in one buffer of its exact size: one allocation, and a body the window's bridge
+ * sends as it is (no Blob made and read back).
+ */
+export function ecrireFichierEntier(fichier: FichierSauvegarde): Uint8Array<ArrayBuffer> {
+  const taille = tailleFichier(fichier);
+  // The element loop always writes a whole line's room past its position.
+  const [entier] = ecrireFichier(fichier, taille + LARGEUR_LIGNE + 1);
+  if (!entier || entier.length !== taille) throw new Error('taille du fichier de sauvegarde inattendue');
+  return entier;
 }
 
 /** The same bytes as JSON.stringify of the object (arrays of numbers) with an indentation of 2. */
 export function ecrireFichier(fichier: FichierSauvegarde, taille = TAILLE_MORCEAU): Uint8Array<ArrayBuffer>[] {
   const e = new Ecrivain(taille);
-  const scalaire = (cle: string, valeur: unknown) => e.texte(`  ${JSON.stringify(cle)}: ${JSON.stringify(valeur)},\n`);
-  e.texte('{\n');
-  scalaire('version', fichier.version);
-  scalaire('algorithme', fichier.algorithme);
-  scalaire('kdf', fichier.kdf);
-  scalaire('iterations', fichier.iterations);
-  e.texte('  "sel": ');
+  ecrireTete(fichier, (texte) => e.texte(texte));
   e.tableau(fichier.sel);
   e.texte(',\n  "iv": ');
   e.tableau(fichier.iv);
@@ -148,6 +197,16 @@ const estBlanc = (c: number) => c === 32 || c === 10 || c === 13 || c === 9;
 const estCaractereNombre = (c: number) => (c >= 48 && c <= 57) || c === 45 || c === 43 || c === 46 || c === 101 || c === 69;
 const estLettre = (c: number) => c >= 97 && c <= 122;
 
+/** Bytes of the next chunk read with a token cut at the end of the previous one. */
+const TETE_REPRISE = 256;
+
+function joindre(a: Uint8Array, b: Uint8Array): Uint8Array {
+  const joint = new Uint8Array(a.length + b.length);
+  joint.set(a);
+  joint.set(b, a.length);
+  return joint;
+}
+
 function poser(objet: Record<string, unknown>, cle: string, valeur: unknown): void {
   // A key "__proto__" is an own property, as JSON.parse makes it, never the prototype.
   Object.defineProperty(objet, cle, { value: valeur, writable: true, enumerable: true, configurable: true });
@@ -167,11 +226,20 @@ export class LecteurFichier {
   ajouter(morceau: Uint8Array): void {
     let octets = morceau;
     if (this.m_reste) {
-      const joint = new Uint8Array(this.m_reste.length + morceau.length);
-      joint.set(this.m_reste);
-      joint.set(morceau, this.m_reste.length);
-      octets = joint;
+      const reste = this.m_reste;
       this.m_reste = null;
+      if (this.m_debut) {
+        octets = joindre(reste, morceau);
+      } else {
+        // The cut token (a few bytes in a byte array) is read again with the start of the next
+        // chunk only: joining whole chunks would copy the file once more. A token longer than that
+        // start (a long string) takes the whole join.
+        const tete = Math.min(morceau.length, TETE_REPRISE);
+        const joint = joindre(reste, morceau.subarray(0, tete));
+        const arret = this.lire(joint, false);
+        if (arret >= reste.length) octets = morceau.subarray(arret - reste.length);
+        else octets = joindre(joint.subarray(arret), morceau.subarray(tete));
+      }
     }
     if (this.m_debut) {
       if (octets.length < 3 && octets.every((o, i) => o === [0xef, 0xbb, 0xbf][i])) {
@@ -336,7 +404,20 @@ export class LecteurFichier {
       cadre.etat = attendValeur ? (longueur === 0 && vide ? 'debut' : 'valeur') : 'apres';
       return position;
     };
+    // Whatever stops the fast loop (the last element, another spacing, a chunk's end, a fault) is
+    // read again by the general loop below, which then hands back to the fast one.
+    const rapideJusqua = n - 16;
     while (i < n) {
+      if (attendValeur && i <= rapideJusqua) {
+        // Run in a function of its own: the locals here are shared with `rendre`, so engines keep
+        // them in a heap scope, not in registers.
+        cadre.octets = tampon;
+        cadre.longueur = longueur;
+        i = octetsRapides(cadre, b, i, rapideJusqua);
+        tampon = cadre.octets;
+        longueur = cadre.longueur;
+        if (i >= n) break;
+      }
       const c = b[i]!;
       if (c === 32 || c === 10 || c === 13 || c === 9) {
         i++;
@@ -435,6 +516,46 @@ export class LecteurFichier {
     else if (parent.genre === 'tableau') parent.valeur.push(valeur);
     parent.etat = 'apres';
   }
+}
+
+/**
+ * The written form, element after element: "\n    ddd," with 1 to 3 digits and no leading 0, from i
+ * while at least 16 bytes remain before `jusqua`. Stops, without reading it, at the first element
+ * written otherwise (the last one, another spacing, a fault), which the general loop then reads.
+ * Answers where it stopped; the array's bytes are added to the frame.
+ */
+function octetsRapides(cadre: CadreOctets, b: Uint8Array, debut: number, jusqua: number): number {
+  let tampon = cadre.octets;
+  let longueur = cadre.longueur;
+  let i = debut;
+  while (i <= jusqua) {
+    if (b[i] !== 10 || b[i + 1] !== 32 || b[i + 2] !== 32 || b[i + 3] !== 32 || b[i + 4] !== 32) break;
+    let j = i + 5;
+    let v = b[j]! - 48;
+    if (v < 0 || v > 9) break;
+    let d = b[++j]! - 48;
+    if (d >= 0 && d <= 9) {
+      if (v === 0) break;
+      v = v * 10 + d;
+      d = b[++j]! - 48;
+      if (d >= 0 && d <= 9) {
+        v = v * 10 + d;
+        if (v > 255) break;
+        ++j;
+      }
+    }
+    if (b[j] !== 44) break;
+    if (longueur === tampon.length) {
+      const plus = new Uint8Array(tampon.length * 2);
+      plus.set(tampon);
+      tampon = plus;
+    }
+    tampon[longueur++] = v;
+    i = j + 1;
+  }
+  cadre.octets = tampon;
+  cadre.longueur = longueur;
+  return i;
 }
 
 /** One value from bytes given whole or in chunks. */
