@@ -42,7 +42,7 @@ describe('une instance par dossier de données', () => {
 
   // Without a bus in reach: no address, and a runtime folder without a bus socket.
   const envSansBus = (): NodeJS.ProcessEnv => {
-    const env = { ...envBus, XDG_RUNTIME_DIR: sansBus };
+    const env: NodeJS.ProcessEnv = { ...envBus, XDG_RUNTIME_DIR: sansBus };
     delete env.DBUS_SESSION_BUS_ADDRESS;
     return env;
   };
