@@ -144,6 +144,7 @@ bench "magasin (fenêtre)" "${XVFB[@]}" node --import tsx bench/ui/magasin.ts --
 bench "hachage (Chromium)" node --import tsx bench/ui/hachage.ts --fumee
 bench "csv (Node)" node --import tsx bench/ui/csv.ts --fumee
 bench "sauvegarde (Chromium)" node --import tsx bench/ui/sauvegarde.ts --fumee
+bench "sauvegarde (fenêtre)" "${XVFB[@]}" node --import tsx bench/ui/sauvegarde.ts --fenetre --fumee
 bench "QR (Node)" node --import tsx bench/ui/qr.ts --fumee
 bench "documents PDF (Chromium)" node --import tsx bench/ui/documents.ts --fumee
 bench "partage (Chromium)" node --import tsx bench/ui/partage.ts --fumee
