@@ -151,6 +151,7 @@ bench "partage (Chromium)" node --import tsx bench/ui/partage.ts --fumee
 bench "démarrage (fenêtre)" "${XVFB[@]}" node --import tsx bench/startup.ts --fumee
 bench "serveur Wi-Fi (wrk, nginx)" bash bench/wifi/charge.sh --fumee
 bench "collaborateur (Chromium)" node --import tsx bench/ui/collaborateur.ts --fumee
+bench "tableau de bord graphiques (Chromium)" node --import tsx bench/ui/tableauGraphiques.ts --fumee
 bench "arrivée Wi-Fi (fenêtre + Chromium)" "${XVFB[@]}" node --import tsx bench/ui/arrivee.ts --fumee
 count "bench" "$bench_passed" "$bench_failed" "$bench_failed"
 
