@@ -101,10 +101,25 @@ else
 fi
 
 say "desktop window (Xvfb)"
-run_node_suite "desktop" "$OUT/desktop.log" \
-  limited 1200 env NO_AT_BRIDGE=1 xvfb-run -a -s "-screen 0 1400x1000x24" \
-  node --import tsx --test --test-reporter=tap --test-concurrency=1 --test-timeout=300000 \
-  tests/desktop/*.test.ts
+# One display per file: what a file leaves on its display (a session or accessibility bus that GLib
+# or WebKit published on the root window, pointing into a folder since removed) must not reach the
+# windows of the next file.
+desktop_passed=0
+desktop_failed=0
+desktop_status=0
+: >"$OUT/desktop.log"
+for fichier in tests/desktop/*.test.ts; do
+  limited 600 env NO_AT_BRIDGE=1 xvfb-run -a -s "-screen 0 1400x1000x24" \
+    node --import tsx --test --test-reporter=tap --test-timeout=300000 "$fichier" 2>&1 |
+    tee "$OUT/desktop-fichier.log"
+  [ "${PIPESTATUS[0]}" -eq 0 ] || desktop_status=1
+  cat "$OUT/desktop-fichier.log" >>"$OUT/desktop.log"
+  p=$(grep -E '^# pass [0-9]+' "$OUT/desktop-fichier.log" | tail -1 | awk '{print $3}')
+  f=$(grep -E '^# fail [0-9]+' "$OUT/desktop-fichier.log" | tail -1 | awk '{print $3}')
+  desktop_passed=$((desktop_passed + ${p:-0}))
+  desktop_failed=$((desktop_failed + ${f:-0}))
+done
+count "desktop" "$desktop_passed" "$desktop_failed" "$desktop_status"
 
 # What a user installs: the Debian package (installed with apt in a throwaway overlay of this
 # system, its window opened under Xvfb) and the Windows installer (installed and removed under Wine).

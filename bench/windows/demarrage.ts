@@ -55,7 +55,8 @@ async function lancer(commande: string, windows: boolean): Promise<Mesure> {
   const { programme, journal } = ouvreur();
   const debut = process.hrtime.bigint();
   const enfant = spawn(commande, ['--navigateur', '--port', String(port)], {
-    stdio: ['ignore', 'pipe', 'inherit'],
+    // Wine's server may outlive the program: it gets a pipe of this process, not the caller's output.
+    stdio: ['ignore', 'pipe', 'pipe'],
     env: {
       ...process.env,
       GAROLAN_WINDOWS_EXE: exe,
@@ -69,6 +70,7 @@ async function lancer(commande: string, windows: boolean): Promise<Mesure> {
       LOCALAPPDATA: join(travail, 'local'),
     },
   });
+  enfant.stderr!.on('data', (morceau: Buffer) => process.stderr.write(morceau));
   try {
     const limite = Date.now() + 60_000;
     const annonce = await new Promise<number>((ok, ko) => {

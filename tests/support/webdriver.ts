@@ -32,10 +32,19 @@ export class WebDriver {
 
   static async start(options: DriverOptions): Promise<WebDriver> {
     const port = await freePort();
+    // Its output (and the window's, which it starts) comes through pipes of this process, never the
+    // test runner's own: a driver or window left running must not hold the runner's output open,
+    // which would keep the runner waiting for the end of a test file that has ended.
     const child = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], {
       env: options.env,
-      stdio: ['ignore', 'inherit', 'inherit'],
+      stdio: ['ignore', 'pipe', 'pipe'],
     });
+    child.stdout?.on('data', (morceau: Buffer) => process.stdout.write(morceau));
+    child.stderr?.on('data', (morceau: Buffer) => process.stderr.write(morceau));
+    // Whatever way this process ends, the driver ends with it.
+    const tuer = () => child.kill('SIGKILL');
+    process.once('exit', tuer);
+    child.once('exit', () => process.removeListener('exit', tuer));
     const driver = new WebDriver(child, `http://127.0.0.1:${port}`);
     const deadline = Date.now() + 15_000;
     while (Date.now() < deadline) {
@@ -77,13 +86,19 @@ export class Session {
     private readonly id: string,
   ) {}
 
+  /** A failed opening stops the driver: nothing of it outlives the caller's failure. */
   static async open(driver: WebDriver, binary: string, args: string[]): Promise<Session> {
-    const value = (await driver.command('POST', '/session', {
-      capabilities: {
-        alwaysMatch: { 'webkitgtk:browserOptions': { binary, args } },
-      },
-    })) as { sessionId: string };
-    return new Session(driver, value.sessionId);
+    try {
+      const value = (await driver.command('POST', '/session', {
+        capabilities: {
+          alwaysMatch: { 'webkitgtk:browserOptions': { binary, args } },
+        },
+      })) as { sessionId: string };
+      return new Session(driver, value.sessionId);
+    } catch (erreur) {
+      await driver.stop();
+      throw erreur;
+    }
   }
 
   navigate(url: string): Promise<unknown> {
