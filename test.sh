@@ -122,10 +122,11 @@ done
 count "desktop" "$desktop_passed" "$desktop_failed" "$desktop_status"
 
 # What a user installs: the Debian package (installed with apt in a throwaway overlay of this
-# system, its window opened under Xvfb) and the Windows installer (installed and removed under Wine).
+# system, its window opened under Xvfb, then on a minimal Debian made by debootstrap with only its
+# declared dependencies) and the Windows installer (installed and removed under Wine).
 say "paquets d'installation (Debian, Windows)"
 for paquet in deb nsis; do
-  limited 600 tests/paquets/$paquet.sh "$GAROLAN_BUILD" 2>&1 | tee "$OUT/paquet-$paquet.log"
+  limited 900 tests/paquets/$paquet.sh "$GAROLAN_BUILD" 2>&1 | tee "$OUT/paquet-$paquet.log"
   status=${PIPESTATUS[0]}
   if grep -q "^$paquet: skipped" "$OUT/paquet-$paquet.log"; then
     say "paquet $paquet : sauté"

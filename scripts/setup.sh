@@ -12,7 +12,7 @@ BUILD_PACKAGES=(build-essential cmake pkg-config git ca-certificates libwebkitgt
   libbenchmark-dev fonts-roboto-unhinted librsvg2-bin fonts-dejavu-core)
 TEST_PACKAGES=(clang-format python3 python3-cryptography qpdf poppler-utils xvfb xauth webkit2gtk-driver chromium xdotool imagemagick dbus-x11
   fonts-dejavu-core procps clang-14 libclang-rt-14-dev zbar-tools g++-mingw-w64-x86-64-posix
-  libz-mingw-w64-dev wine64 dbus-daemon nsis desktop-file-utils appstream lintian binutils)
+  libz-mingw-w64-dev wine64 dbus-daemon nsis desktop-file-utils appstream lintian binutils debootstrap)
 
 # Each line carries the minutes and seconds since the script started.
 say() { printf '[garolan %d:%02d] %s\n' $((SECONDS / 60)) $((SECONDS % 60)) "$*"; }

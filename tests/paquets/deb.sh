@@ -3,7 +3,8 @@
 # fields and files checked, linted, then installed with apt in a throwaway copy of this system (a
 # mount namespace with an overlay on /, so nothing reaches this machine's /usr), where the
 # installed program runs, opens its window under Xvfb, writes nothing under /usr, and is removed
-# cleanly. Usage: tests/paquets/deb.sh BUILD_DIR. Ends "deb: N passed, N failed".
+# cleanly; then installed again on a minimal Debian made by debootstrap, where apt brings only the
+# package's declared dependencies and the program must load and run. Usage: tests/paquets/deb.sh BUILD_DIR. Ends "deb: N passed, N failed".
 set -uo pipefail
 build=$(realpath "${1:?usage: deb.sh BUILD_DIR}")
 root=$(realpath "$(dirname "$0")/../..")
@@ -149,4 +150,53 @@ check "la fenêtre s'ouvre" test "$(result fenetre)" = ok
 check "données dans le dossier de l'utilisateur" test "$(result donnees)" = oui
 check "rien d'écrit sous /usr à l'exécution" test -z "$(result ecrit-sous-usr)"
 check "retrait propre" test "$(result retrait) $(result restes)" = "ok "
+
+# --- On a minimal Debian: a root made by debootstrap (minbase) with this machine's sources, where
+# apt brings the package's declared dependencies (no recommends) and nothing else; the installed
+# program must then load every library it needs and run.
+minimal="$work/minimal"
+suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
+if ! command -v debootstrap >/dev/null; then
+  echo "Debian minimale : debootstrap absent, contrôle sauté"
+  finish
+fi
+if ! timeout 420 debootstrap --variant=minbase "$suite" "$minimal" >"$work/debootstrap.log" 2>&1; then
+  echo "Debian minimale : debootstrap n'a pas abouti (miroir injoignable ?), contrôle sauté"
+  sed 's/^/    /' "$work/debootstrap.log" | tail -5
+  finish
+fi
+rm -f "$minimal/etc/apt/sources.list"
+cp /etc/apt/sources.list.d/*.sources "$minimal/etc/apt/sources.list.d/" 2>/dev/null || true
+[ -f /etc/apt/sources.list ] && cp /etc/apt/sources.list "$minimal/etc/apt/"
+cp /etc/resolv.conf "$minimal/etc/resolv.conf"
+cat >"$work/minimal.sh" <<'INSIDE'
+set -u
+report() { echo "$1" >>/resultats; }
+apt-get update -qq >/apt-install.log 2>&1
+apt-get install -y --no-install-recommends /garolan.deb >>/apt-install.log 2>&1 &&
+  report "installation=ok" || report "installation=échec"
+report "version=$(/usr/bin/garolan --version 2>&1)"
+report "manquantes=$(ldd /usr/bin/garolan 2>&1 | grep 'not found' | tr -s ' \n' ' ')"
+apt-get purge -y garolan >/apt-remove.log 2>&1 && report "retrait=ok" || report "retrait=échec"
+report "restes=$(ls /usr/bin/garolan /usr/share/applications/__APP__.desktop 2>/dev/null | tr '\n' ' ')"
+INSIDE
+sed -i "s/__APP__/$app_id/g" "$work/minimal.sh"
+rm -f "$work/resultats"
+unshare --mount --propagation private sh -c '
+  set -e
+  r=$1
+  mount --rbind /dev "$r/dev"
+  mount -t proc proc "$r/proc"
+  cp "$2/garolan.deb" "$2/minimal.sh" "$r/"
+  : >"$r/resultats"
+  timeout 600 chroot "$r" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive \
+    sh /minimal.sh || echo "script=échec" >>"$r/resultats"
+  cp "$r/resultats" "$2/"
+  cp "$r/apt-install.log" "$2/apt-install.log" 2>/dev/null || true
+' sh "$minimal" "$work" >"$work/unshare.log" 2>&1
+check "installé sur une Debian minimale avec ses seules dépendances" test "$(result installation)" = ok
+[ "$(result installation)" = ok ] || sed 's/^/    /' "$work/apt-install.log" "$work/unshare.log" 2>/dev/null | tail -20
+check "garolan --version sur la Debian minimale" test "$(result version)" = "TALVIK Garolan Pro $version"
+check "aucune bibliothèque manquante" test -z "$(result manquantes)"
+check "retrait propre (Debian minimale)" test "$(result retrait) $(result restes)" = "ok "
 finish
