@@ -177,6 +177,16 @@ apt-get install -y --no-install-recommends /garolan.deb >>/apt-install.log 2>&1 
   report "installation=ok" || report "installation=échec"
 report "version=$(/usr/bin/garolan --version 2>&1)"
 report "manquantes=$(ldd /usr/bin/garolan 2>&1 | grep 'not found' | tr -s ' \n' ' ')"
+# Then the display server and the window finder, test tools only, to see the window open.
+apt-get install -y --no-install-recommends xvfb xauth xdotool >>/apt-install.log 2>&1
+mkdir -p /home-test
+HOME=/home-test NO_AT_BRIDGE=1 GTK_A11Y=none timeout 60 xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
+  garolan & pid=$!
+  for i in $(seq 1 150); do
+    if xdotool search --onlyvisible --pid $pid >/dev/null 2>&1; then echo fenetre=ok >>/resultats; break; fi
+    sleep 0.2
+  done
+  kill $pid; wait $pid' >/fenetre.log 2>&1 || true
 apt-get purge -y garolan >/apt-remove.log 2>&1 && report "retrait=ok" || report "retrait=échec"
 report "restes=$(ls /usr/bin/garolan /usr/share/applications/__APP__.desktop 2>/dev/null | tr '\n' ' ')"
 INSIDE
@@ -185,6 +195,8 @@ rm -f "$work/resultats"
 unshare --mount --propagation private sh -c '
   set -e
   r=$1
+  # The root a mount point of its own, as the web view sandbox asks.
+  mount --bind "$r" "$r"
   mount --rbind /dev "$r/dev"
   mount -t proc proc "$r/proc"
   cp "$2/garolan.deb" "$2/minimal.sh" "$r/"
@@ -192,11 +204,13 @@ unshare --mount --propagation private sh -c '
   timeout 600 chroot "$r" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive \
     sh /minimal.sh || echo "script=échec" >>"$r/resultats"
   cp "$r/resultats" "$2/"
-  cp "$r/apt-install.log" "$2/apt-install.log" 2>/dev/null || true
+  cp "$r/apt-install.log" "$r/fenetre.log" "$2/" 2>/dev/null || true
 ' sh "$minimal" "$work" >"$work/unshare.log" 2>&1
 check "installé sur une Debian minimale avec ses seules dépendances" test "$(result installation)" = ok
 [ "$(result installation)" = ok ] || sed 's/^/    /' "$work/apt-install.log" "$work/unshare.log" 2>/dev/null | tail -20
 check "garolan --version sur la Debian minimale" test "$(result version)" = "TALVIK Garolan Pro $version"
 check "aucune bibliothèque manquante" test -z "$(result manquantes)"
+check "la fenêtre s'ouvre (Debian minimale)" test "$(result fenetre)" = ok
+[ "$(result fenetre)" = ok ] || sed 's/^/    /' "$work/fenetre.log" 2>/dev/null | tail -20
 check "retrait propre (Debian minimale)" test "$(result retrait) $(result restes)" = "ok "
 finish
