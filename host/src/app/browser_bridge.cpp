@@ -7,6 +7,7 @@
 
 #include "base/constant_time.hpp"
 #include "base/json.hpp"
+#include "base/text.hpp"
 #include "platform/platform.hpp"
 #include "wifi/json.hpp"
 #include "wifi/limits.hpp"
@@ -81,14 +82,6 @@ std::optional<std::string> query_value(std::string_view query, std::string_view 
   return std::nullopt;
 }
 
-std::string_view trim_spaces(std::string_view text) {
-  while (!text.empty() && text.front() == ' ')
-    text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ')
-    text.remove_suffix(1);
-  return text;
-}
-
 wifi::Response json_error(int status, std::string text) {
   return wifi::Response{status, "application/json; charset=utf-8",
                         wifi::to_json_text(Json{{"erreur", std::move(text)}})};
@@ -123,7 +116,7 @@ bool BrowserBridge::has_session(const wifi::Request &request) const {
   std::string_view rest = request.cookie;
   while (!rest.empty()) {
     const std::size_t semicolon = rest.find(';');
-    std::string_view pair = trim_spaces(rest.substr(0, semicolon));
+    std::string_view pair = trim_ascii_blanks(rest.substr(0, semicolon));
     rest = semicolon == std::string_view::npos ? std::string_view() : rest.substr(semicolon + 1);
     const std::size_t equals = pair.find('=');
     if (equals == std::string_view::npos || pair.substr(0, equals) != cookie_name)
