@@ -13,6 +13,7 @@ import { after, before, describe, it } from 'node:test';
 import type { Browser, Page } from 'playwright-core';
 import { lancerChromium, surveiller, type Surveillance } from '../support/chromium.ts';
 import type { Session } from '../support/webdriver.ts';
+import { jusqua, menu, saisir as saisirFenetre } from '../support/equipeWifi.ts';
 import { cliquer, installerProprietaire, ouvrirFenetre, type Fenetre, lireBase } from './fenetre.ts';
 
 const binaire = resolve(process.env.GAROLAN_BIN ?? 'build/garolan');
@@ -27,37 +28,6 @@ async function ordresEtJournal(s: Session): Promise<{ ordres: Ligne[]; journal: 
   const lu = await s.executeAsync<[Ligne[], Ligne[]] | null>(lireBase, [[['ordres_reparation', null], ['journal', null]]]);
   return { ordres: lu?.[0] ?? [], journal: lu?.[1] ?? [] };
 }
-
-/** Runs `script` in the window until it returns true (it clicks, fills, or only checks). */
-async function jusqua(s: Session, script: string, args: unknown[] = [], delaiMs = 15_000): Promise<void> {
-  const fin = Date.now() + delaiMs;
-  while (Date.now() < fin) {
-    if (await s.execute<boolean>(script, args)) return;
-    await new Promise((r) => setTimeout(r, 100));
-  }
-  throw new Error(`délai dépassé : ${script.slice(0, 120)}`);
-}
-
-/** Types in the window's fields as a keyboard would: the value, then the input event the form listens to. */
-async function saisirFenetre(s: Session, valeurs: Record<string, string>, portee = 'document'): Promise<void> {
-  await jusqua(s, `return Object.keys(arguments[0]).every((n) => ${portee}?.querySelector('[name="' + n + '"]'));`, [valeurs]);
-  await s.execute(
-    `for (const [nom, valeur] of Object.entries(arguments[0])) {
-      const champ = ${portee}.querySelector('[name="' + nom + '"]');
-      champ.focus();
-      champ.value = valeur;
-      champ.dispatchEvent(new Event('input', { bubbles: true }));
-      champ.dispatchEvent(new Event('change', { bubbles: true }));
-    }`,
-    [valeurs],
-  );
-  // The form renders the typed values on its next frame; a click earlier would submit the old ones.
-  await s.executeAsync(`const fin = arguments[arguments.length - 1]; requestAnimationFrame(() => setTimeout(() => fin(true), 50));`);
-}
-
-const menu = (s: Session, libelle: string) =>
-  jusqua(s, `const b = [...document.querySelectorAll('nav.talvik-laterale button')].find((b) => b.title === arguments[0]);
-    if (!b) return false; b.click(); return true;`, [libelle]);
 
 const champ = (page: Page, cle: string) => page.locator(`[name="${cle}"]`);
 const bandeau = (page: Page) => page.locator('.talvik-bandeau-collab');
