@@ -145,12 +145,17 @@ bench() { # label command...
   local label=$1
   shift
   say "banc : $label"
-  if limited 600 "$@" >>"$OUT/bancs.log" 2>&1; then
+  local log="$OUT/banc-courant.log"
+  if limited 600 "$@" >"$log" 2>&1; then
     bench_passed=$((bench_passed + 1))
   else
     bench_failed=$((bench_failed + 1))
-    say "banc en échec : $label (voir test-output/bancs.log)"
+    say "banc en échec : $label (voir test-output/bancs.log) ; ses dernières lignes :"
+    # CI keeps only this output: the cause must be readable here.
+    tail -n 40 "$log"
   fi
+  cat "$log" >>"$OUT/bancs.log"
+  rm -f "$log"
 }
 : >"$OUT/bancs.log"
 XVFB=(env NO_AT_BRIDGE=1 xvfb-run -a -s "-screen 0 1400x1000x24")

@@ -1,5 +1,6 @@
 // Minimal W3C WebDriver client for WebKitWebDriver, which drives the real garolan window.
 import { spawn, type ChildProcess } from 'node:child_process';
+import { readdirSync, readFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 
 export interface DriverOptions {
@@ -19,6 +20,50 @@ export async function freePort(): Promise<number> {
 }
 
 const sleep = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
+
+/** Longest wait for one driver command; a window that stops answering fails the caller instead. */
+const DELAI_COMMANDE_MS = 90_000;
+
+/** Every process below `pid` (Linux /proc), children before grandchildren. */
+function descendants(pid: number): number[] {
+  const trouves: number[] = [];
+  const aVoir = [pid];
+  while (aVoir.length > 0) {
+    const parent = aVoir.shift()!;
+    let taches: string[] = [];
+    try {
+      taches = readdirSync(`/proc/${parent}/task`);
+    } catch {
+      continue;
+    }
+    for (const tache of taches) {
+      let enfants = '';
+      try {
+        enfants = readFileSync(`/proc/${parent}/task/${tache}/children`, 'utf8');
+      } catch {
+        continue;
+      }
+      for (const mot of enfants.split(' ')) {
+        const enfant = Number(mot);
+        if (Number.isInteger(enfant) && enfant > 0 && !trouves.includes(enfant)) {
+          trouves.push(enfant);
+          aVoir.push(enfant);
+        }
+      }
+    }
+  }
+  return trouves;
+}
+
+function tuerTous(pids: readonly number[]): void {
+  for (const pid of pids) {
+    try {
+      process.kill(pid, 'SIGKILL');
+    } catch {
+      // already gone
+    }
+  }
+}
 
 export class WebDriver {
   private constructor(
@@ -41,8 +86,8 @@ export class WebDriver {
     });
     child.stdout?.on('data', (morceau: Buffer) => process.stdout.write(morceau));
     child.stderr?.on('data', (morceau: Buffer) => process.stderr.write(morceau));
-    // Whatever way this process ends, the driver ends with it.
-    const tuer = () => child.kill('SIGKILL');
+    // Whatever way this process ends, the driver and the window it started end with it.
+    const tuer = () => tuerTous([...(child.pid ? descendants(child.pid) : []), child.pid ?? -1].filter((p) => p > 0));
     process.once('exit', tuer);
     child.once('exit', () => process.removeListener('exit', tuer));
     const driver = new WebDriver(child, `http://127.0.0.1:${port}`);
@@ -61,22 +106,39 @@ export class WebDriver {
   }
 
   async command(method: string, path: string, body?: unknown): Promise<unknown> {
-    const answer = await fetch(`${this.base}${path}`, {
-      method,
-      headers: { 'Content-Type': 'application/json' },
-      body: body === undefined ? undefined : JSON.stringify(body),
-    });
+    let answer: Response;
+    try {
+      answer = await fetch(`${this.base}${path}`, {
+        method,
+        headers: { 'Content-Type': 'application/json' },
+        body: body === undefined ? undefined : JSON.stringify(body),
+        signal: AbortSignal.timeout(DELAI_COMMANDE_MS),
+      });
+    } catch (raison) {
+      throw new Error(`${method} ${path}: WebKitWebDriver n'a pas répondu (${raison instanceof Error ? raison.message : String(raison)})`);
+    }
     const json = (await answer.json()) as { value: unknown };
     if (!answer.ok) throw new Error(`${method} ${path}: ${JSON.stringify(json.value)}`);
     return json.value;
   }
 
+  /**
+   * Ends the driver and whatever it started. A window the driver failed to close would otherwise
+   * live on as an orphan holding the driver's output pipe, and this process would wait on that pipe
+   * for ever after its work is done.
+   */
   async stop(): Promise<void> {
-    if (this.process.exitCode !== null) return;
-    const exited = new Promise<void>((resolve) => this.process.once('exit', () => resolve()));
-    this.process.kill('SIGTERM');
-    await Promise.race([exited, sleep(5_000)]);
-    if (this.process.exitCode === null) this.process.kill('SIGKILL');
+    const pid = this.process.pid;
+    const lances = pid ? descendants(pid) : [];
+    if (this.process.exitCode === null && this.process.signalCode === null) {
+      const exited = new Promise<void>((resolve) => this.process.once('exit', () => resolve()));
+      this.process.kill('SIGTERM');
+      await Promise.race([exited, sleep(5_000)]);
+      if (this.process.exitCode === null && this.process.signalCode === null) this.process.kill('SIGKILL');
+    }
+    tuerTous(lances);
+    this.process.stdout?.destroy();
+    this.process.stderr?.destroy();
   }
 }
 

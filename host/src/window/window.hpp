@@ -43,6 +43,9 @@ inline constexpr const char *file_token_header = "X-Talvik-Jeton";
 inline constexpr const char *file_arguments_header = "X-Talvik-Arguments";
 // Larger bodies are refused before they are read whole.
 inline constexpr std::size_t max_file_body_bytes = std::size_t{1} << 30;
+// Longest wait, once the person closes the window, for the page to finish its work (an automatic
+// backup of a large store takes tens of seconds); the window closes then whatever the page does.
+inline constexpr unsigned before_close_limit_seconds = 180;
 
 // Custom scheme origin of the UI; IndexedDB data lives under it, so it never changes.
 inline constexpr const char *scheme = "talvik";

@@ -67,6 +67,13 @@ struct App {
   GObjectPtr<WebKitWebContext> context;
   GObjectPtr<GtkApplication> gtk_app;
   WebKitWebView *view = nullptr; // owned by the window
+  GtkWindow *window = nullptr;   // owned by the application
+  // Closing: the page is asked once to finish its work (the automatic backup); the window closes
+  // when it answers or when the wait ends, whichever comes first.
+  bool close_allowed = false;
+  bool close_asked = false;
+  guint close_timer = 0;
+  GObjectPtr<GCancellable> close_call;
 };
 
 std::string storage_folder(const WindowOptions &options) {
@@ -509,6 +516,77 @@ void on_load_changed(WebKitWebView *view, WebKitLoadEvent event, gpointer) {
       std::make_unique<TimingProbe>(TimingProbe{add_ref(view), g_get_monotonic_time()}));
 }
 
+// --- closing -----------------------------------------------------------------------------------
+
+// The page's hook before the window goes: it resolves once the page's work is saved. A page
+// without the hook, or whose hook fails, lets the window close at once.
+constexpr const char *before_close_function = R"JS(
+  const hook = window.talvikAvantFermeture;
+  if (typeof hook !== 'function') return null;
+  try { await hook(); } catch (e) { }
+  return null;)JS";
+
+void close_now(App *app) {
+  if (app->close_allowed || app->window == nullptr)
+    return;
+  app->close_allowed = true;
+  if (app->close_timer != 0) {
+    g_source_remove(app->close_timer);
+    app->close_timer = 0;
+  }
+  if (app->close_call)
+    g_cancellable_cancel(app->close_call.get());
+  gtk_window_close(app->window);
+}
+
+void on_before_close_done(GObject *view, GAsyncResult *result, gpointer data) {
+  GError *error = nullptr;
+  GObjectPtr<JSCValue> value(
+      webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error));
+  // Cancelled: the wait ended first and the window is already closing (App may be past its loop).
+  const bool cancelled =
+      error != nullptr && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+  g_clear_error(&error);
+  if (!cancelled)
+    close_now(static_cast<App *>(data));
+}
+
+gboolean on_before_close_timeout(gpointer data) {
+  auto *app = static_cast<App *>(data);
+  app->close_timer = 0;
+  close_now(app);
+  return G_SOURCE_REMOVE;
+}
+
+// The person closes the window: the page finishes first, within before_close_limit_seconds.
+gboolean on_close_request(GtkWindow *, gpointer data) {
+  auto *app = static_cast<App *>(data);
+  if (app->close_allowed || app->view == nullptr)
+    return FALSE;
+  if (app->close_asked)
+    return TRUE;
+  app->close_asked = true;
+  app->close_call.reset(g_cancellable_new());
+  app->close_timer =
+      g_timeout_add_seconds(before_close_limit_seconds, on_before_close_timeout, app);
+  webkit_web_view_call_async_javascript_function(app->view, before_close_function, -1, nullptr,
+                                                 nullptr, nullptr, app->close_call.get(),
+                                                 on_before_close_done, app);
+  return TRUE;
+}
+
+// The page itself (window.close) or a WebDriver session asks the view to close: the window goes
+// with it, else the process would outlive the session that started it.
+void on_view_close(WebKitWebView *, gpointer data) {
+  auto *app = static_cast<App *>(data);
+  if (app->window == nullptr)
+    return;
+  app->close_allowed = true;
+  if (app->close_call)
+    g_cancellable_cancel(app->close_call.get());
+  gtk_window_destroy(app->window);
+}
+
 // --- construction ------------------------------------------------------------------------------
 
 void enable_storage_features(WebKitSettings *settings) {
@@ -595,6 +673,19 @@ void on_activate(GtkApplication *gtk_app, gpointer data) {
   gtk_widget_set_size_request(window, window_min_width, window_min_height);
 
   app->view = create_view(*app);
+  app->window = GTK_WINDOW(window);
+  g_signal_connect(window, "close-request", G_CALLBACK(on_close_request), app);
+  g_signal_connect(window, "destroy", G_CALLBACK(+[](GtkWidget *, gpointer data) {
+                     auto *owner = static_cast<App *>(data);
+                     owner->window = nullptr;
+                     owner->view = nullptr;
+                     if (owner->close_timer != 0) {
+                       g_source_remove(owner->close_timer);
+                       owner->close_timer = 0;
+                     }
+                   }),
+                   app);
+  g_signal_connect(app->view, "close", G_CALLBACK(on_view_close), app);
   gtk_window_set_child(GTK_WINDOW(window), GTK_WIDGET(app->view));
   const std::string start = std::string(origin) + start_page;
   if (app->options.report_timing)
