@@ -1,4 +1,5 @@
-// Base64 decoding of the documents the UI sends: the lenient reading and what it refuses.
+// Base64 both ways: the lenient reading of the documents the UI sends and what it refuses, and the
+// strict padded writing of the backups the host sends back.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -44,6 +45,44 @@ TEST(Base64Refusal, AnyCharacterOutsideTheStandardAlphabetFails) {
     Result<std::string> decoded = decode_base64(text);
     ASSERT_FALSE(decoded.ok()) << text;
     EXPECT_EQ(decoded.error(), "Caractère base64 invalide") << text;
+  }
+}
+
+struct EncodingCase {
+  const char *label;
+  std::string bytes;
+  std::string expected;
+};
+
+class Base64Encoding : public testing::TestWithParam<EncodingCase> {};
+
+TEST_P(Base64Encoding, GivesPaddedStandardText) {
+  EXPECT_EQ(encode_base64(GetParam().bytes), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, Base64Encoding,
+    testing::Values(EncodingCase{"empty", "", ""}, EncodingCase{"one_byte", "f", "Zg=="},
+                    EncodingCase{"two_bytes", "fo", "Zm8="},
+                    EncodingCase{"three_bytes", "foo", "Zm9v"},
+                    EncodingCase{"four_bytes", "foob", "Zm9vYg=="},
+                    EncodingCase{"five_bytes", "fooba", "Zm9vYmE="},
+                    EncodingCase{"six_bytes", "foobar", "Zm9vYmFy"},
+                    EncodingCase{"high_bits_and_symbols", "\xFF\xEF\x73", "/+9z"},
+                    EncodingCase{"zero_bytes", "\0\0\0\0"s, "AAAAAA=="},
+                    EncodingCase{"last_character_of_a_pair", "\0\xFF"s, "AP8="}),
+    [](const testing::TestParamInfo<EncodingCase> &info) { return std::string(info.param.label); });
+
+// Every byte value at every place in a group of three, through both directions.
+TEST(Base64RoundTrip, EveryByteValueComesBack) {
+  std::string bytes;
+  for (int value = 0; value < 256; ++value)
+    bytes.push_back(static_cast<char>(value));
+  for (std::size_t cut = 0; cut < 3; ++cut) {
+    const std::string part = bytes.substr(cut);
+    Result<std::string> decoded = decode_base64(encode_base64(part));
+    ASSERT_TRUE(decoded.ok()) << decoded.error();
+    EXPECT_EQ(decoded.value(), part) << cut;
   }
 }
 

@@ -1,6 +1,8 @@
 // Typed argument reading with the bridge's argument errors.
 #include "commands/args.hpp"
 
+#include <utility>
+
 namespace garolan::commands::args {
 namespace {
 
@@ -30,6 +32,16 @@ Result<std::string> text(const Json &args, std::string_view command, std::string
   if (!value->is_string())
     return mistyped(command, key, "texte");
   return value->get<std::string>();
+}
+
+Result<std::optional<std::string>> optional_text(const Json &args, std::string_view command,
+                                                 std::string_view key) {
+  if (find(args, key) == nullptr)
+    return std::optional<std::string>();
+  auto value = text(args, command, key);
+  if (!value)
+    return failure(value.error());
+  return std::optional<std::string>(std::move(value).value());
 }
 
 Result<bool> boolean(const Json &args, std::string_view command, std::string_view key) {

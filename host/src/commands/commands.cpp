@@ -10,6 +10,8 @@ Status register_native_commands(CommandRegistry &registry,
     return added;
   if (Status added = register_link_commands(registry, environment); !added)
     return added;
+  if (Status added = register_auto_backup_commands(registry, environment); !added)
+    return added;
   return register_device_commands(registry);
 }
 

@@ -1,4 +1,5 @@
-// Every limit, timeout and fixed number of the HTTP servers and of the Wi-Fi state, in one place.
+// Every limit, timeout and fixed number of the HTTP servers, of the Wi-Fi state and of the native
+// commands, in one place.
 #pragma once
 
 #include <array>
@@ -23,6 +24,9 @@ inline constexpr std::size_t header_limit = 65535;
 inline constexpr std::size_t body_limit = 4194304;
 // Browser mode: a file the owner's own page saves through the bridge (a large backup is ~150 MB).
 inline constexpr std::uint64_t bridge_file_limit = std::uint64_t{1} << 30;
+// An automatic backup read back for checking: the file is held whole, then a third larger as
+// base64, so a bigger one is refused before a byte of it is read.
+inline constexpr std::uint64_t auto_backup_read_limit = std::uint64_t{1} << 30;
 // The largest backlog there is: the system cuts it to its own maximum (net.core.somaxconn on Linux;
 // SOMAXCONN itself on Windows), so a burst of phones never waits for a SYN retry.
 inline constexpr int listen_backlog = std::numeric_limits<int>::max();
