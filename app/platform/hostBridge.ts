@@ -18,7 +18,8 @@ type SansArguments = Record<string, never>;
 /** The host's commands: argument record (key order is part of the contract) and answer. */
 export interface CommandesHote {
   enregistrer_fichier_local: {
-    args: { dossierApp: string; nomFichier: string; contenuBase64: string; ouvrirApres: boolean };
+    /** `sousDossier`: one folder inside the application's (the automatic backups'). */
+    args: { dossierApp: string; nomFichier: string; contenuBase64: string; ouvrirApres: boolean; sousDossier?: string };
     /** Full path of the saved file. */
     resultat: string;
   };
@@ -32,6 +33,12 @@ export interface CommandesHote {
   maj_snapshot_wifi: { args: { snapshotJson: string }; resultat: unknown };
   tirer_mutations_wifi: { args: SansArguments; resultat: unknown };
   revoquer_session_wifi: { args: { token: string }; resultat: unknown };
+  /** The automatic backups' folder: its path and its backup files (name, size in bytes, ISO date). */
+  lister_sauvegardes_auto: { args: { dossierApp: string }; resultat: unknown };
+  /** One automatic backup's bytes as base64. */
+  lire_sauvegarde_auto: { args: { dossierApp: string; nomFichier: string }; resultat: unknown };
+  /** True once removed, false when it was already gone. */
+  supprimer_sauvegarde_auto: { args: { dossierApp: string; nomFichier: string }; resultat: unknown };
 }
 
 export type NomCommande = keyof CommandesHote;

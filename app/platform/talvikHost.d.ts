@@ -4,5 +4,7 @@ import type { PontHote } from './hostBridge';
 declare global {
   interface Window {
     talvikHost?: PontHote;
+    /** Called by the desktop window once the person closes it; the window closes when it settles. */
+    talvikAvantFermeture?: () => Promise<void>;
   }
 }

@@ -9,6 +9,7 @@ import { EcranRejoindre } from '../features/collaborator/EcranRejoindre';
 import { Bouton } from '../ui/Bouton';
 import { Dialogue } from '../ui/Dialogue';
 import { Notice } from '../ui/Notice';
+import { VoileFermeture } from '../features/autoBackup/VoileFermeture';
 import type { ControleurCoquille, EtatCoquille } from './controleur';
 import { TEXTE_CHARGEMENT } from './demarrage';
 import { differe } from './differe';
@@ -28,6 +29,9 @@ export const MARQUE_PREMIER_ECRAN = 'talvik-premier-ecran';
 const CoucheDocuments = differe(() => import('../features/documents/CoucheDocuments').then((m) => m.CoucheDocuments));
 // The backup dialog, kept through a lock: it shows again over the screen reached after unlocking.
 const DialogueSauvegarde = differe(() => import('../features/backup/DialogueSauvegarde').then((m) => m.DialogueSauvegarde));
+const DialogueSauvegardeAuto = differe(() =>
+  import('../features/autoBackup/DialogueSauvegardeAuto').then((m) => m.DialogueSauvegardeAuto),
+);
 // The conflict dialog arrives with its code on the first conflict.
 const ModaleConflitsSync = differe(() => import('../features/sync/ModaleConflitsSync').then((m) => m.ModaleConflitsSync));
 
@@ -92,6 +96,8 @@ export function Coquille({ controleur }: { controleur: ControleurCoquille }) {
   }
   if (etat.verrouille || etat.compteCourant === null) {
     return (
+      <>
+      {etat.sauvegardeAuto.fermeture && <VoileFermeture />}
       <EnteteAcces>
         <EcranDeverrouillage
           comptes={[...etat.comptes]}
@@ -101,6 +107,7 @@ export function Coquille({ controleur }: { controleur: ControleurCoquille }) {
           surDeverrouiller={(identifiant, pin) => c.comptes.deverrouiller(identifiant, pin)}
         />
       </EnteteAcces>
+      </>
     );
   }
   // The settings screen shows its notice in its own card; elsewhere it sits above the screen.
@@ -137,6 +144,15 @@ export function Coquille({ controleur }: { controleur: ControleurCoquille }) {
           surSoumettre={() => void c.sauvegarde.soumettre()}
         />
       )}
+      {etat.sauvegardeAuto.dialogue && (
+        <DialogueSauvegardeAuto
+          dialogue={etat.sauvegardeAuto.dialogue}
+          surSaisie={(champ, valeur) => c.sauvegardeAuto.saisir(champ, valeur)}
+          surAnnuler={() => c.sauvegardeAuto.annuler()}
+          surValider={() => void c.sauvegardeAuto.valider()}
+        />
+      )}
+      {etat.sauvegardeAuto.fermeture && <VoileFermeture />}
       {etat.conflits.length > 0 && (
         <ModaleConflitsSync
           conflits={etat.conflits}

@@ -29,6 +29,12 @@ import {
 } from '../features/documents/controleurDocuments';
 import { ControleurJournal, ETAT_JOURNAL_INITIAL, type EtatJournal } from '../features/journal/controleurJournal';
 import { ControleurTableau, ETAT_TABLEAU_INITIAL, type EtatTableau } from '../features/dashboard/controleurTableau';
+import {
+  ControleurSauvegardeAuto,
+  ETAT_SAUVEGARDE_AUTO_INITIAL,
+  type EtatSauvegardeAuto,
+} from '../features/autoBackup/controleurSauvegardeAuto';
+import type { HoteSauvegardesAuto } from '../features/autoBackup/hote';
 import { lireTous } from '../domain/store/enregistrements';
 import { ControleurPartage, ETAT_PARTAGE_INITIAL, type EtatPartage } from '../features/sharing/controleurPartage';
 import { creerHotePartage, lireEtatServeur, type HotePartage } from '../features/sharing/hotePartage';
@@ -101,7 +107,7 @@ export interface EtatShell {
   barreLateraleRepliee: boolean;
 }
 
-export type EtatCoquille = EtatCommun & EtatShell & EtatComptes & EtatParametres & EtatJournal & EtatDocuments & EtatInvitations & EtatFormation & EtatConflits & EtatSauvegarde & { collaborateur: EtatCollaborateur } & EtatPartage & EtatTableau;
+export type EtatCoquille = EtatCommun & EtatShell & EtatComptes & EtatParametres & EtatJournal & EtatDocuments & EtatInvitations & EtatFormation & EtatConflits & EtatSauvegarde & { collaborateur: EtatCollaborateur } & EtatPartage & EtatTableau & EtatSauvegardeAuto;
 
 /** What a collaborator's device needs of the page: the Wi-Fi API, the page's address and marker. */
 export interface DependancesCollaborateurPage {
@@ -136,6 +142,8 @@ export interface DependancesCoquille extends DependancesDemarrage {
   hotePartage?: HotePartage;
   /** Present where the page may be served by a main device's Wi-Fi server. */
   collaborateur?: DependancesCollaborateurPage;
+  /** The automatic backups' folder through the host; without it they are not offered. */
+  hoteSauvegardesAuto?: HoteSauvegardesAuto | null;
 }
 
 /** The issuer's logo, signature and stamp, fetched from the app's own files. */
@@ -177,6 +185,7 @@ const ETAT_INITIAL: EtatCoquille = {
   ...ETAT_CONFLITS_INITIAL,
   ...ETAT_PARTAGE_INITIAL,
   ...ETAT_TABLEAU_INITIAL,
+  ...ETAT_SAUVEGARDE_AUTO_INITIAL,
   collaborateur: ETAT_COLLABORATEUR_INITIAL,
 };
 
@@ -208,6 +217,8 @@ export class ControleurCoquille implements HoteEspace {
   readonly collaborateur: ControleurCollaborateur;
   /** The owner's dashboard cards and charts, and the "Créances clients" view. */
   readonly tableau: ControleurTableau;
+  /** Encrypted backups written on their own, at closing or every few hours, and checked. */
+  readonly sauvegardeAuto: ControleurSauvegardeAuto;
 
   constructor(private readonly m_deps: DependancesCoquille) {
     this.comptes = new ControleurComptes(this.contexte<EtatComptes>(), {
@@ -297,6 +308,11 @@ export class ControleurCoquille implements HoteEspace {
       structure: () => this.m_etat.structure,
       horloge: m_deps.horloge,
       lireTable: (table) => this.lireTableMetier(table),
+    });
+    this.sauvegardeAuto = new ControleurSauvegardeAuto(this.contexte<EtatSauvegardeAuto>(), {
+      preferences: m_deps.preferences,
+      hote: m_deps.hoteSauvegardesAuto ?? null,
+      horloge: m_deps.horloge,
     });
     this.m_etat = { ...this.m_etat, ...this.parametres.etatInitial(), ...this.tableau.etatInitial() };
     this.parametres.lireAffichage();
@@ -410,6 +426,7 @@ export class ControleurCoquille implements HoteEspace {
       etatWifi: d.etatWifi,
     });
     if (!d.modeCollaborateur) this.partageWifi.demarrer(lireEtatServeur(d.etatWifi));
+    this.sauvegardeAuto.demarrer(!d.modeCollaborateur);
     if (d.modeCollaborateur) void this.tableau.charger();
     else this.tableau.calculerDepuis(d.tablesModules);
     if (d.modeCollaborateur && detection) {
@@ -513,7 +530,7 @@ export class ControleurCoquille implements HoteEspace {
 
   /** An open A4 viewer takes the back request before anything else on the screen. */
   retour(contexte: ContexteRetour = {}): Promise<void> {
-    if (this.documents.fermerApercuSiOuvert()) return Promise.resolve();
+    if (this.documents.fermerApercuSiOuvert() || this.sauvegardeAuto.fermerSiOuvert()) return Promise.resolve();
     const complet: ContexteRetour = {
       selecteurDateOuvert: selecteurDateOuvert(),
       dialogueSauvegardeOuvert: this.m_etat.dialogueSauvegarde !== null,

@@ -8,8 +8,13 @@ import { sourceDepuisFichier } from '../features/backup/controleurSauvegarde';
 import { libelleRole } from '../domain/droits';
 import { TableauDeBord } from '../features/dashboard/TableauDeBord';
 import { contexteListeReappro, MODULE_STOCKS } from '../features/alertes/reapprovisionnement';
+import { ACTIONS_SAUVEGARDE } from '../features/backup/actions';
+import { LigneSauvegardeAuto } from '../features/autoBackup/LigneSauvegardeAuto';
 
 const EcranEspace = differe(() => import('../features/workspace/EcranEspace').then((m) => m.EcranEspace));
+const CarteSauvegardesAuto = differe(() =>
+  import('../features/autoBackup/CarteSauvegardesAuto').then((m) => m.CarteSauvegardesAuto),
+);
 const EcranParametres = differe(() => import('../features/settings/EcranParametres').then((m) => m.EcranParametres));
 const EcranEquipe = differe(() => import('./ecranEquipe').then((m) => m.EcranEquipeCompose));
 const EcranFormation = differe(() => import('../features/training/EcranFormation').then((m) => m.EcranFormation));
@@ -56,6 +61,19 @@ export function EcranCourant({ etat, c }: { etat: EtatCoquille; c: ControleurCoq
           surEffacer={() => void p.effacerExemples()}
           surExporterSauvegarde={() => c.sauvegarde.ouvrirExport()}
           surChoisirSauvegarde={(fichier) => c.sauvegarde.ouvrirRestauration(sourceDepuisFichier(fichier))}
+          carteSauvegardes={
+            etat.sauvegardeAuto.disponible && actionPermise(ACTIONS_SAUVEGARDE.exporter, etat.droits, etat.modeCollaborateur) ? (
+              <CarteSauvegardesAuto
+                etat={etat.sauvegardeAuto}
+                occupe={etat.occupe}
+                surActiver={() => c.sauvegardeAuto.ouvrirActivation()}
+                surDesactiver={() => c.sauvegardeAuto.desactiver()}
+                surPhrase={() => c.sauvegardeAuto.ouvrirPhrase()}
+                surReglages={(changement) => c.sauvegardeAuto.modifierReglages(changement)}
+                surMaintenant={() => void c.sauvegardeAuto.maintenantDemandee()}
+              />
+            ) : undefined
+          }
         />
       );
     case 'equipe':
@@ -130,6 +148,15 @@ export function EcranCourant({ etat, c }: { etat: EtatCoquille; c: ControleurCoq
           surModule={(id) => void c.ouvrirModule(id)}
           surGuide={() => void c.ouvrirEcran('aide')}
           surChargerExemples={() => void p.chargerExemples()}
+          ligneSauvegarde={
+            <LigneSauvegardeAuto
+              etat={etat.sauvegardeAuto}
+              maintenant={new Date()}
+              peutGerer={actionPermise(ACTIONS_SAUVEGARDE.exporter, etat.droits, etat.modeCollaborateur)}
+              surPhrase={() => c.sauvegardeAuto.ouvrirPhrase()}
+              surParametres={() => void c.ouvrirEcran('parametres')}
+            />
+          }
           proprietaire={{
             resume: etat.resumeProprietaire,
             devise: etat.structure.devise,

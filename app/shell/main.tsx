@@ -20,6 +20,7 @@ import { copierTexte } from '../platform/pressePapiers';
 import { transportFetch } from '../features/collaborator/client';
 import { PERIODE_RAFRAICHISSEMENT_MS } from '../features/collaborator/controleurCollaborateur';
 import { libelleAppareil } from '../features/collaborator/detection';
+import { creerHoteSauvegardesAuto } from '../features/autoBackup/hote';
 
 const racineDocument = document.documentElement;
 
@@ -70,6 +71,7 @@ const controleur = new ControleurCoquille({
   },
   invitations: { copier: (texte) => copierTexte(texte) },
   hotePartage: creerHotePartage(pontDeLaFenetre(), () => location.origin),
+  hoteSauvegardesAuto: creerHoteSauvegardesAuto(pontDeLaFenetre()),
 });
 
 observerDisposition(window, (mesures) => controleur.majDisposition(mesures));
@@ -79,6 +81,10 @@ observerDisposition(window, (mesures) => controleur.majDisposition(mesures));
 brancherVerrou(window, controleur.verrou);
 // A collaborator's device sends its queue or reads the shared data every 4 seconds.
 window.setInterval(() => void controleur.collaborateur.synchroniser(), PERIODE_RAFRAICHISSEMENT_MS);
+// Automatic backups: the periodic one is checked every minute; the desktop window waits for the
+// one at closing before it goes (the host calls this hook when the person closes the window).
+window.setInterval(() => void controleur.sauvegardeAuto.siEchue(), 60_000);
+window.talvikAvantFermeture = () => controleur.sauvegardeAuto.avantFermeture();
 
 const racine = document.getElementById('talvik-racine');
 if (racine) {

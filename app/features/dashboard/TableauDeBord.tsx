@@ -10,6 +10,7 @@ import { ACTIONS_PARAMETRES } from '../settings/actions';
 import { Icone } from '../../ui/Icone';
 import { estNomIcone } from '../../domain/icones/icones';
 import { CartesProprietaire, type ProprietesCartesProprietaire } from './CartesProprietaire';
+import type { ComponentChildren } from 'preact';
 
 const CHARGER = ACTIONS_PARAMETRES.chargerExemples;
 
@@ -32,6 +33,8 @@ export interface ProprietesTableau {
   surGuide: () => void;
   /** Stock, service reminders, amounts owed and charts. */
   proprietaire?: ProprietesCartesProprietaire;
+  /** The automatic backups' line (composed by the shell), on the main device. */
+  ligneSauvegarde?: ComponentChildren;
 }
 
 export function TableauDeBord(p: ProprietesTableau) {
@@ -89,6 +92,7 @@ export function TableauDeBord(p: ProprietesTableau) {
           </span>
         </div>
       </div>
+      {p.ligneSauvegarde}
       {p.proprietaire && <CartesProprietaire {...p.proprietaire} />}
       <h2 class="talvik-sous-titre">Accès rapide aux cinq modules</h2>
       <ul class="talvik-acces-rapide">

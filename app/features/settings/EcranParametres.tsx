@@ -10,6 +10,7 @@ import type { ChampDrapeau, ChampImage } from './visuels';
 import { Bouton } from '../../ui/Bouton';
 import { CarteAffichage } from './CarteAffichage';
 import type { ValeursAffichage } from './preferencesAffichage';
+import type { ComponentChildren } from 'preact';
 
 export interface ProprietesParametres {
   notice: string | null;
@@ -30,6 +31,8 @@ export interface ProprietesParametres {
   surEffacer: () => void;
   surExporterSauvegarde: () => void;
   surChoisirSauvegarde: (fichier: File) => void;
+  /** The automatic backups' card (composed by the shell), for the owner on the main device. */
+  carteSauvegardes?: ComponentChildren;
 }
 
 const ONGLETS = [
@@ -37,6 +40,7 @@ const ONGLETS = [
   ['talvik-parametres-visuels', 'Visuels A4'],
   ['talvik-parametres-orientation', 'Orientation'],
   ['talvik-parametres-affichage', 'Affichage'],
+  ['talvik-parametres-sauvegardes', 'Sauvegardes'],
 ] as const;
 
 export function EcranParametres(p: ProprietesParametres) {
@@ -47,7 +51,7 @@ export function EcranParametres(p: ProprietesParametres) {
       </h1>
       {p.telephone && (
         <nav class="talvik-onglets" aria-label="Sections des paramètres">
-          {ONGLETS.map(([id, libelle]) => (
+          {ONGLETS.filter(([id]) => p.carteSauvegardes || id !== 'talvik-parametres-sauvegardes').map(([id, libelle]) => (
             <a key={id} class="talvik-onglet" href={`#${id}`}>
               {libelle}
             </a>
@@ -96,6 +100,11 @@ export function EcranParametres(p: ProprietesParametres) {
           surChoisirSauvegarde={p.surChoisirSauvegarde}
         />
       </div>
+      {p.carteSauvegardes && (
+        <div id="talvik-parametres-sauvegardes" class="talvik-parametres__section">
+          {p.carteSauvegardes}
+        </div>
+      )}
     </section>
   );
 }
