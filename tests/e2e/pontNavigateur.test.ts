@@ -5,21 +5,18 @@
 // as a collaborator. Refused with 403 and no effect: a page of another origin, a request without the
 // cookie, a forged Origin, another host name, and the secret used a second time.
 import assert from 'node:assert/strict';
-import { spawn, spawnSync, type ChildProcess } from 'node:child_process';
-import { chmod, mkdtemp, readdir, readFile, rm, writeFile } from 'node:fs/promises';
+import { spawnSync } from 'node:child_process';
+import { readdir, readFile } from 'node:fs/promises';
 import { createServer, request as requeteHttp, type Server } from 'node:http';
-import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { createInterface } from 'node:readline';
 import { after, before, describe, it } from 'node:test';
 import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { lancerChromium, surveiller, type Surveillance } from '../support/chromium.ts';
-import { cheminBinaire } from '../support/garolan.ts';
+import { DOSSIER_APP, demarrerModeNavigateur, type ModeNavigateur } from '../support/modeNavigateur.ts';
 import { installerSiNecessaire } from '../support/installation.ts';
 import { PageCoquille } from './page-models/pageCoquille.ts';
 
 const PHRASE = 'cle du garage 2026';
-const DOSSIER_APP = 'TALVIK Garolan Pro';
 const MODULE1 = 'Factures réparations, pannes véhicules et encaissements';
 
 /** The page's window as browser mode's bridge leaves it. */
@@ -58,9 +55,7 @@ async function attendre<T>(lire: () => Promise<T | undefined> | T | undefined, d
 }
 
 describe('browser mode: the loopback bridge to the host', { timeout: 300_000 }, () => {
-  let travail = '';
   let documents = '';
-  let processus: ChildProcess;
   let sortie: string[] = [];
   let port = 0;
   let adresse = '';
@@ -70,6 +65,7 @@ describe('browser mode: the loopback bridge to the host', { timeout: 300_000 }, 
   let surveillance: Surveillance;
   let autreSite: Server;
   let cookie = '';
+  let programme: ModeNavigateur | undefined;
 
   const fichiers = async () => (await readdir(documents).catch(() => [] as string[])).sort();
   const commandeFichier = (nom: string) =>
@@ -86,32 +82,8 @@ describe('browser mode: the loopback bridge to the host', { timeout: 300_000 }, 
   });
 
   before(async () => {
-    travail = await mkdtemp(join(tmpdir(), 'garolan-pont-'));
-    documents = join(travail, 'maison', 'Documents', DOSSIER_APP);
-    const ouvreur = join(travail, 'ouvreur.sh');
-    await writeFile(ouvreur, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${join(travail, 'ouvertures.txt')}'\n`);
-    await chmod(ouvreur, 0o755);
-    processus = spawn(cheminBinaire(), ['--navigateur', '--port', '0'], {
-      stdio: ['ignore', 'pipe', 'pipe'],
-      env: {
-        ...process.env,
-        // A desktop session: garolan opens the browser itself, through the test's opener.
-        DISPLAY: ':garolan-test',
-        GAROLAN_OPENER: ouvreur,
-        HOME: join(travail, 'maison'),
-        XDG_DATA_HOME: join(travail, 'donnees'),
-        XDG_DOCUMENTS_DIR: '',
-        NO_AT_BRIDGE: '1',
-      },
-    });
-    sortie = [];
-    createInterface({ input: processus.stdout! }).on('line', (l) => sortie.push(l));
-    createInterface({ input: processus.stderr! }).on('line', (l) => sortie.push(l));
-    port = await attendre(() => {
-      const m = sortie.map((l) => /mode navigateur : http:\/\/127\.0\.0\.1:(\d+)\/$/.exec(l)).find(Boolean);
-      return m ? Number(m[1]) : undefined;
-    });
-    adresse = await attendre(async () => (await readFile(join(travail, 'ouvertures.txt'), 'utf8').catch(() => '')).trim() || undefined);
+    programme = await demarrerModeNavigateur('garolan-pont-');
+    ({ sortie, port, adresse, documents } = programme);
 
     navigateur = await lancerChromium();
     contexte = await navigateur.newContext({ viewport: { width: 1366, height: 900 }, locale: 'fr-FR', acceptDownloads: false });
@@ -128,10 +100,8 @@ describe('browser mode: the loopback bridge to the host', { timeout: 300_000 }, 
 
   after(async () => {
     await navigateur?.close();
-    processus?.kill('SIGTERM');
-    await new Promise((r) => (processus?.exitCode !== null ? r(undefined) : processus.once('exit', r)));
+    await programme?.arreter();
     await new Promise((r) => autreSite?.close(r));
-    await rm(travail, { recursive: true, force: true });
   });
 
   it('opens the browser on a one-time address and gives the page an HttpOnly, SameSite=Strict session', async () => {
