@@ -12,7 +12,7 @@ import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { lancerChromium, surveiller, type Surveillance } from '../support/chromium.ts';
-import { DOSSIER_APP, demarrerModeNavigateur, type ModeNavigateur } from '../support/modeNavigateur.ts';
+import { DOSSIER_APP, lancerAvecOuvreur, type ProgrammeAvecOuvreur } from '../support/navigateurAvecOuvreur.ts';
 import { installerSiNecessaire } from '../support/installation.ts';
 import { PageCoquille } from './page-models/pageCoquille.ts';
 
@@ -65,7 +65,7 @@ describe('browser mode: the loopback bridge to the host', { timeout: 300_000 }, 
   let surveillance: Surveillance;
   let autreSite: Server;
   let cookie = '';
-  let programme: ModeNavigateur | undefined;
+  let programme: ProgrammeAvecOuvreur | undefined;
 
   const fichiers = async () => (await readdir(documents).catch(() => [] as string[])).sort();
   const commandeFichier = (nom: string) =>
@@ -82,7 +82,7 @@ describe('browser mode: the loopback bridge to the host', { timeout: 300_000 }, 
   });
 
   before(async () => {
-    programme = await demarrerModeNavigateur('garolan-pont-');
+    programme = await lancerAvecOuvreur('garolan-pont-');
     ({ sortie, port, adresse, documents } = programme);
 
     navigateur = await lancerChromium();

@@ -9,7 +9,7 @@ import { after, before, describe, it } from 'node:test';
 import type { Browser, Page } from 'playwright-core';
 import { lancerChromium, surveiller, type Surveillance } from '../support/chromium.ts';
 import { installerSiNecessaire } from '../support/installation.ts';
-import { demarrerModeNavigateur, type ModeNavigateur } from '../support/modeNavigateur.ts';
+import { lancerAvecOuvreur, type ProgrammeAvecOuvreur } from '../support/navigateurAvecOuvreur.ts';
 import { fautesDisposition } from './support/disposition.ts';
 
 const PHRASE = 'phrase du garage 2026';
@@ -20,7 +20,7 @@ const TAILLES = [
 ] as const;
 
 describe('automatic backups through browser mode', { timeout: 300_000 }, () => {
-  let programme: ModeNavigateur;
+  let programme: ProgrammeAvecOuvreur;
   let navigateur: Browser;
   let page: Page;
   let surveillance: Surveillance;
@@ -29,7 +29,7 @@ describe('automatic backups through browser mode', { timeout: 300_000 }, () => {
   const ligne = () => page.locator('[data-sauvegarde-auto]');
 
   before(async () => {
-    programme = await demarrerModeNavigateur('garolan-sauvegarde-auto-');
+    programme = await lancerAvecOuvreur('garolan-sauvegarde-auto-');
     navigateur = await lancerChromium();
     const contexte = await navigateur.newContext({ viewport: { width: 1366, height: 900 }, locale: 'fr-FR' });
     page = await contexte.newPage();

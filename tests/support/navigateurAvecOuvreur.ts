@@ -10,7 +10,7 @@ import { cheminBinaire } from './garolan.ts';
 
 export const DOSSIER_APP = 'TALVIK Garolan Pro';
 
-export interface ModeNavigateur {
+export interface ProgrammeAvecOuvreur {
   processus: ChildProcess;
   /** Console lines, stdout and stderr. */
   sortie: string[];
@@ -33,7 +33,7 @@ async function attendre<T>(lire: () => Promise<T | undefined> | T | undefined, d
   }
 }
 
-export async function demarrerModeNavigateur(prefixe = 'garolan-navigateur-'): Promise<ModeNavigateur> {
+export async function lancerAvecOuvreur(prefixe = 'garolan-navigateur-'): Promise<ProgrammeAvecOuvreur> {
   const travail = await mkdtemp(join(tmpdir(), prefixe));
   const ouvreur = join(travail, 'ouvreur.sh');
   await writeFile(ouvreur, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${join(travail, 'ouvertures.txt')}'\n`);
