@@ -174,6 +174,7 @@ bench "serveur Wi-Fi (wrk, nginx)" bash bench/wifi/charge.sh --fumee
 bench "collaborateur (Chromium)" node --import tsx bench/ui/collaborateur.ts --fumee
 bench "tableau de bord graphiques (Chromium)" node --import tsx bench/ui/tableauGraphiques.ts --fumee
 bench "arrivée Wi-Fi (fenêtre + Chromium)" "${XVFB[@]}" node --import tsx bench/ui/arrivee.ts --fumee
+bench "sauvegarde automatique (fenêtre)" "${XVFB[@]}" node --import tsx bench/ui/sauvegardeAuto.ts --fumee
 if [ -f "$GAROLAN_BUILD/windows/garolan.exe" ]; then
   bench "démarrage Windows sous Wine" env GAROLAN_WINDOWS_EXE="$GAROLAN_BUILD/windows/garolan.exe" \
     WINEPREFIX="$GAROLAN_BUILD/wine" node --import tsx bench/windows/demarrage.ts --fumee

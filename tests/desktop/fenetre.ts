@@ -77,3 +77,33 @@ export const lireBase = `const [lectures, fin] = [arguments[0], arguments[argume
     }))).then((v) => { base.close(); fin(v); });
   };
   ouverture.onerror = () => fin(null);`;
+
+/** A script for `executeAsync`: `arguments[0]` copies of one repair order straight into the store. */
+export const remplirOrdres = `const [n, fin] = [arguments[0], arguments[arguments.length - 1]];
+  const ouverture = indexedDB.open('talvik_com_talvik_garolan_auto');
+  ouverture.onsuccess = () => {
+    const base = ouverture.result;
+    const table = base.transaction('ordres_reparation', 'readwrite').objectStore('ordres_reparation');
+    for (let i = 0; i < n; i++) {
+      table.put({ id: 'f-' + i, op_uuid: 'op-' + i, version_enregistrement: 1, cree_le: '2026-11-29T08:00:00.000Z',
+        modifie_le: '2026-11-29T08:00:00.000Z', est_exemple: false, est_formation: false,
+        numero_fiche: 'ORD-' + i, nom_client: 'Client numéro ' + i, immatriculation_modele: 'BZ-' + i + '-CG Toyota',
+        observations: 'Vidange, filtre à huile et plaquettes avant', prix_unitaire: 15000 + i, quantite: 2 });
+    }
+    table.transaction.oncomplete = () => { base.close(); fin(true); };
+  };`;
+
+/** Types into the fields named (input events as a person's typing), then waits a frame for the page to have them. */
+export async function saisirChamps(session: Session, valeurs: Record<string, string>): Promise<void> {
+  await session.waitFor(`return ${JSON.stringify(Object.keys(valeurs))}.every((n) => document.querySelector('[name="' + n + '"]'));`);
+  await session.execute(
+    `for (const [nom, valeur] of Object.entries(arguments[0])) {
+      const champ = document.querySelector('[name="' + nom + '"]');
+      champ.value = valeur;
+      champ.dispatchEvent(new Event('input', { bubbles: true }));
+    }`,
+    [valeurs],
+  );
+  await session.executeAsync(`const fin = arguments[arguments.length - 1];
+    requestAnimationFrame(() => setTimeout(() => fin(true), 50));`);
+}

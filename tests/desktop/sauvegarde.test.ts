@@ -8,7 +8,7 @@ import { mkdtempSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { cliquer, installerProprietaire, ouvrirFenetre, type Fenetre } from './fenetre.ts';
+import { cliquer, installerProprietaire, ouvrirFenetre, remplirOrdres, type Fenetre } from './fenetre.ts';
 
 const binaire = resolve(process.env.GAROLAN_BIN ?? 'build/garolan');
 const travail = mkdtempSync(join(tmpdir(), 'garolan-sauvegarde-'));
@@ -24,23 +24,7 @@ describe('sauvegarde chiffrée dans la fenêtre de bureau', { timeout: 300_000 }
     const { session } = fenetre;
     await installerProprietaire(session);
     // Copies of one record straight into the store, as a garage's years of repair orders.
-    await session.executeAsync(
-      `const fin = arguments[arguments.length - 1];
-      const n = arguments[0];
-      const ouverture = indexedDB.open('talvik_com_talvik_garolan_auto');
-      ouverture.onsuccess = () => {
-        const base = ouverture.result;
-        const table = base.transaction('ordres_reparation', 'readwrite').objectStore('ordres_reparation');
-        for (let i = 0; i < n; i++) {
-          table.put({ id: 'f-' + i, op_uuid: 'op-' + i, version_enregistrement: 1, cree_le: '2026-11-29T08:00:00.000Z',
-            modifie_le: '2026-11-29T08:00:00.000Z', est_exemple: false, est_formation: false,
-            numero_fiche: 'ORD-' + i, nom_client: 'Client numéro ' + i, immatriculation_modele: 'BZ-' + i + '-CG Toyota',
-            observations: 'Vidange, filtre à huile et plaquettes avant', prix_unitaire: 15000 + i, quantite: 2 });
-        }
-        table.transaction.oncomplete = () => { base.close(); fin(true); };
-      };`,
-      [FICHES],
-    );
+    await session.executeAsync(remplirOrdres, [FICHES]);
   });
 
   after(async () => {

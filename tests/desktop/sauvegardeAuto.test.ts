@@ -10,7 +10,7 @@ import { join, resolve } from 'node:path';
 import { after, describe, test } from 'node:test';
 import { menu } from '../support/equipeWifi.ts';
 import { PROPRIETAIRE } from '../support/installation.ts';
-import { cliquer, installerProprietaire, ouvrirFenetre, type Fenetre } from './fenetre.ts';
+import { cliquer, installerProprietaire, ouvrirFenetre, saisirChamps, type Fenetre } from './fenetre.ts';
 import type { Session } from '../support/webdriver.ts';
 
 const binaire = resolve(process.env.GAROLAN_BIN ?? 'build/garolan');
@@ -21,21 +21,6 @@ const dossierAuto = join(profil, 'Documents', 'TALVIK Garolan Pro', 'Sauvegardes
 const PHRASE = 'phrase automatique 2026';
 
 const attendre = (ms: number) => new Promise<void>((r) => setTimeout(r, ms));
-const uneImage = (s: Session) =>
-  s.executeAsync(`const fin = arguments[arguments.length - 1]; requestAnimationFrame(() => setTimeout(() => fin(true), 50));`);
-
-async function saisir(s: Session, valeurs: Record<string, string>): Promise<void> {
-  await s.waitFor(`return ${JSON.stringify(Object.keys(valeurs))}.every((n) => document.querySelector('[name="' + n + '"]'));`);
-  await s.execute(
-    `for (const [nom, valeur] of Object.entries(arguments[0])) {
-      const champ = document.querySelector('[name="' + nom + '"]');
-      champ.value = valeur;
-      champ.dispatchEvent(new Event('input', { bubbles: true }));
-    }`,
-    [valeurs],
-  );
-  await uneImage(s);
-}
 
 const fichiers = () => (existsSync(dossierAuto) ? readdirSync(dossierAuto).sort() : []);
 
@@ -81,10 +66,10 @@ describe('sauvegardes automatiques dans la fenêtre de bureau', { timeout: 300_0
 
     await cliquer(s, 'Paramètres');
     await cliquer(s, 'Activer les sauvegardes automatiques');
-    await saisir(s, { phraseAuto: PHRASE, confirmationAuto: `${PHRASE}!` });
+    await saisirChamps(s, { phraseAuto: PHRASE, confirmationAuto: `${PHRASE}!` });
     await cliquer(s, 'Activer', `document.querySelector('[role="dialog"]')`);
     assert.equal(await texte(s, '[role="dialog"] [role="alert"]'), 'Les deux phrases secrètes ne sont pas identiques.');
-    await saisir(s, { confirmationAuto: PHRASE });
+    await saisirChamps(s, { confirmationAuto: PHRASE });
     await cliquer(s, 'Activer', `document.querySelector('[role="dialog"]')`);
     await s.waitFor(`return (document.querySelector('.talvik-info--fermable span')?.textContent ?? '').startsWith('Sauvegarde automatique écrite et vérifiée');`, 60_000);
     const premiers = fichiers();
@@ -102,17 +87,17 @@ describe('sauvegardes automatiques dans la fenêtre de bureau', { timeout: 300_0
     await s.navigate('talvik://app/index.html');
     await s.waitFor(`return !!document.querySelector('[data-sauvegarde-auto]') || !!document.querySelector('button.talvik-acces-compte__valider');`);
     if (await s.execute<boolean>(`return !!document.querySelector('button.talvik-acces-compte__valider');`)) {
-      await saisir(s, { identifiant: PROPRIETAIRE.identifiant, pin: PROPRIETAIRE.pin });
+      await saisirChamps(s, { identifiant: PROPRIETAIRE.identifiant, pin: PROPRIETAIRE.pin });
       await s.waitFor(`const b = document.querySelector('button.talvik-acces-compte__valider');
         if (!b || b.disabled) return false; b.click(); return true;`);
     }
     await s.waitFor(`return !!document.querySelector('[data-sauvegarde-auto]');`);
     assert.match(await texte(s, '[data-sauvegarde-auto]'), /En attente de la phrase secrète de cette session\./);
     await cliquer(s, 'Saisir la phrase secrète');
-    await saisir(s, { phraseAuto: 'une autre phrase' });
+    await saisirChamps(s, { phraseAuto: 'une autre phrase' });
     await cliquer(s, 'Valider', `document.querySelector('[role="dialog"]')`);
     await s.waitFor(`return (document.querySelector('[role="dialog"] [role="alert"]')?.textContent ?? '').startsWith('Cette phrase secrète n’ouvre pas la dernière sauvegarde automatique');`, 30_000);
-    await saisir(s, { phraseAuto: PHRASE });
+    await saisirChamps(s, { phraseAuto: PHRASE });
     await cliquer(s, 'Valider', `document.querySelector('[role="dialog"]')`);
     await s.waitFor(`return !document.querySelector('[role="dialog"]') && !(document.querySelector('[data-sauvegarde-auto]')?.textContent ?? '').includes('En attente');`, 30_000);
     assert.equal(fichiers().length, 1);

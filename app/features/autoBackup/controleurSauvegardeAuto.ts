@@ -312,7 +312,9 @@ export class ControleurSauvegardeAuto {
 
   /** The window is closing: the backup at closing, or the end of the one running. */
   async avantFermeture(): Promise<void> {
-    const attendue = this.m_course ?? (this.etat.reglages.aLaFermeture ? this.sauvegarder(false) : null);
+    const { disponible, reglages } = this.etat;
+    const aFaire = disponible && reglages.activees && reglages.aLaFermeture && this.m_phrase !== null;
+    const attendue = this.m_course ?? (aFaire ? this.sauvegarder(false) : null);
     if (!attendue) return;
     this.maj({ fermeture: true });
     try {
