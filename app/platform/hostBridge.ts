@@ -53,10 +53,13 @@ export function hotePresent(pont: PontHote | undefined = pontDeLaFenetre()): boo
   return pont != null;
 }
 
-/** Whether printing goes through the host (the desktop window) rather than the browser's own. */
-export function hoteImprime(pont: PontHote | undefined = pontDeLaFenetre()): boolean {
+/** Whether the page runs in the desktop window (browser mode's bridge is not one). */
+export function fenetreDeBureau(pont: PontHote | undefined = pontDeLaFenetre()): boolean {
   return pont != null && pont.modeNavigateur !== true;
 }
+
+/** Whether printing goes through the host (the desktop window) rather than the browser's own. */
+export const hoteImprime = fenetreDeBureau;
 
 function enErreur(raison: unknown): Error {
   return raison instanceof Error ? raison : new Error(String(raison));

@@ -97,16 +97,16 @@ export function Coquille({ controleur }: { controleur: ControleurCoquille }) {
   if (etat.verrouille || etat.compteCourant === null) {
     return (
       <>
-      {etat.sauvegardeAuto.fermeture && <VoileFermeture />}
-      <EnteteAcces>
-        <EcranDeverrouillage
-          comptes={[...etat.comptes]}
-          raison={etat.raisonVerrou}
-          occupe={etat.occupe}
-          message={etat.messageAcces}
-          surDeverrouiller={(identifiant, pin) => c.comptes.deverrouiller(identifiant, pin)}
-        />
-      </EnteteAcces>
+        {etat.sauvegardeAuto.fermeture && <VoileFermeture />}
+        <EnteteAcces>
+          <EcranDeverrouillage
+            comptes={[...etat.comptes]}
+            raison={etat.raisonVerrou}
+            occupe={etat.occupe}
+            message={etat.messageAcces}
+            surDeverrouiller={(identifiant, pin) => c.comptes.deverrouiller(identifiant, pin)}
+          />
+        </EnteteAcces>
       </>
     );
   }

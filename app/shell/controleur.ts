@@ -144,6 +144,8 @@ export interface DependancesCoquille extends DependancesDemarrage {
   collaborateur?: DependancesCollaborateurPage;
   /** The automatic backups' folder through the host; without it they are not offered. */
   hoteSauvegardesAuto?: HoteSauvegardesAuto | null;
+  /** The desktop window waits at closing for the page's hook; a browser tab cannot. */
+  fermetureAttendue?: boolean;
 }
 
 /** The issuer's logo, signature and stamp, fetched from the app's own files. */
@@ -312,6 +314,7 @@ export class ControleurCoquille implements HoteEspace {
     this.sauvegardeAuto = new ControleurSauvegardeAuto(this.contexte<EtatSauvegardeAuto>(), {
       preferences: m_deps.preferences,
       hote: m_deps.hoteSauvegardesAuto ?? null,
+      fermetureGeree: m_deps.fermetureAttendue ?? false,
       horloge: m_deps.horloge,
     });
     this.m_etat = { ...this.m_etat, ...this.parametres.etatInitial(), ...this.tableau.etatInitial() };

@@ -10,7 +10,7 @@ import { ouvrirMagasin } from '../domain/store/magasin';
 import { livrerFichier } from '../platform/fileDelivery';
 import { outilsImageNavigateur } from '../platform/images';
 import { genererPdf } from '../platform/pdf/generateur';
-import { hoteImprime, hotePresent, invoquerHote, pontDeLaFenetre } from '../platform/hostBridge';
+import { fenetreDeBureau, hoteImprime, hotePresent, invoquerHote, pontDeLaFenetre } from '../platform/hostBridge';
 import { creerHotePartage } from '../features/sharing/hotePartage';
 import { genererSelHex, hacherSecret } from '../platform/crypto';
 import { preferences } from '../platform/preferences';
@@ -72,6 +72,7 @@ const controleur = new ControleurCoquille({
   invitations: { copier: (texte) => copierTexte(texte) },
   hotePartage: creerHotePartage(pontDeLaFenetre(), () => location.origin),
   hoteSauvegardesAuto: creerHoteSauvegardesAuto(pontDeLaFenetre()),
+  fermetureAttendue: fenetreDeBureau(),
 });
 
 observerDisposition(window, (mesures) => controleur.majDisposition(mesures));

@@ -22,6 +22,7 @@ import '../features/documents/visionneuse/visionneuse.css';
 import '../features/documents/impression/impression.css';
 import '../features/documents/couche.css';
 import '../features/backup/sauvegarde.css';
+import '../features/autoBackup/sauvegardeAuto.css';
 import '../features/sync/sync.css';
 import '../features/team/invitations.css';
 import '../features/training/formation.css';

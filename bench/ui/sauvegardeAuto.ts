@@ -9,7 +9,7 @@ import { spawnSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { cliquer, installerProprietaire, ouvrirFenetre, remplirOrdres, saisirChamps, type Fenetre } from '../../tests/desktop/fenetre.ts';
+import { cliquer, installerProprietaire, ouvrirFenetre, remplirOrdres, saisirChamps, type Fenetre } from '../../tests/support/fenetreBureau.ts';
 import { cheminBinaire } from '../../tests/support/garolan.ts';
 import type { Session } from '../../tests/support/webdriver.ts';
 import { tailles } from '../fumee.ts';

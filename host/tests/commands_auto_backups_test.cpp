@@ -92,6 +92,7 @@ TEST_F(AutoBackups, ListsOnlyBackupFilesByNameWithSizeAndTime) {
   put("grl-sauvegarde-auto-20261213-235959.talvik.json", "");
   put("grl-sauvegarde-auto-20261214-031000-1.talvik.json", "abcde");
   put("grl-sauvegarde-auto-20261214-031000-999.talvik.json", "x");
+  put("grl-sauvegarde-auto-qzkfma-20261214-031000.talvik.json", "tag");
   for (const char *other : {"autre.json", "grl-sauvegarde-auto-2026.talvik.json",
                             "grl-sauvegarde-auto-20261214-031000-1000.talvik.json",
                             "grl-sauvegarde-auto-20261214-031000.talvik.json.part",
@@ -110,6 +111,7 @@ TEST_F(AutoBackups, ListsOnlyBackupFilesByNameWithSizeAndTime) {
                                       "grl-sauvegarde-auto-20261214-031000-1.talvik.json",
                                       "grl-sauvegarde-auto-20261214-031000-999.talvik.json",
                                       "grl-sauvegarde-auto-20261214-031000.talvik.json",
+                                      "grl-sauvegarde-auto-qzkfma-20261214-031000.talvik.json",
                                   }));
   std::map<std::string, std::uint64_t> sizes;
   for (const Json &file : answer.at("fichiers")) {
@@ -123,8 +125,9 @@ TEST_F(AutoBackups, ListsOnlyBackupFilesByNameWithSizeAndTime) {
                        {"grl-sauvegarde-auto-20261214-031000-1.talvik.json", 5},
                        {"grl-sauvegarde-auto-20261214-031000-999.talvik.json", 1},
                        {"grl-sauvegarde-auto-20261214-031000.talvik.json", 3},
+                       {"grl-sauvegarde-auto-qzkfma-20261214-031000.talvik.json", 3},
                    }));
-  EXPECT_EQ(answer.at("fichiers").back().at("modifie"), "2026-12-14T03:10:00Z");
+  EXPECT_EQ(answer.at("fichiers")[3].at("modifie"), "2026-12-14T03:10:00Z");
 }
 
 struct FolderCase {
@@ -174,7 +177,8 @@ TEST_F(AutoBackups, ReadGivesTheFileBytesAsPaddedBase64) {
 TEST_F(AutoBackups, MissingBackupIsReportedByName) {
   for (const char *name : {backup, "grl-sauvegarde-auto-20261214-031000-1.talvik.json",
                            "grl-sauvegarde-auto-20261214-031000-42.talvik.json",
-                           "grl-sauvegarde-auto-20261214-031000-999.talvik.json"})
+                           "grl-sauvegarde-auto-20261214-031000-999.talvik.json",
+                           "grl-sauvegarde-auto-qzkfma-20261214-031000-2.talvik.json"})
     EXPECT_EQ(read(name), "error: Sauvegarde automatique introuvable : "s + name);
   put("autre.json", "x");
   EXPECT_EQ(read(backup), "error: Sauvegarde automatique introuvable : "s + backup);
@@ -254,6 +258,11 @@ TEST_F(AutoBackups, RefusedNamesTouchNothing) {
       "grl-sauvegarde-auto-20261214-031000.talvik.json\0x"s,
       "grl-sauvegarde-auto-20261214-031000.talvik.json.",
       "GRL-SAUVEGARDE-AUTO-20261214-031000.TALVIK.JSON",
+      "grl-sauvegarde-auto-qzkfm-20261214-031000.talvik.json",
+      "grl-sauvegarde-auto-qzkfmab-20261214-031000.talvik.json",
+      "grl-sauvegarde-auto-QZKFMA-20261214-031000.talvik.json",
+      "grl-sauvegarde-auto-qzkfma20261214-031000.talvik.json",
+      "grl-sauvegarde-auto-qzkfma-..-20261214-031000.talvik.json",
       "grl-sauvegarde-auto-\xD9\xA2\xD9\xA0\xD9\xA2\xD9\xA6\xD9\xA1\xD9\xA2\xD9\xA1\xD9\xA4-031000"
       ".talvik.json",
       platform::path_to_utf8(folder() / backup),

@@ -8,7 +8,7 @@ import { existsSync, mkdirSync, mkdtempSync, readdirSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { cliquer, installerProprietaire, ouvrirFenetre, type Fenetre } from './fenetre.ts';
+import { cliquer, installerProprietaire, ouvrirFenetre, type Fenetre } from '../support/fenetreBureau.ts';
 
 const binaire = resolve(process.env.GAROLAN_BIN ?? 'build/garolan');
 const captures = resolve('test-output/screenshots');

@@ -14,7 +14,7 @@ import type { Browser, Page } from 'playwright-core';
 import { lancerChromium, surveiller, type Surveillance } from '../support/chromium.ts';
 import type { Session } from '../support/webdriver.ts';
 import { jusqua, menu, saisir as saisirFenetre } from '../support/equipeWifi.ts';
-import { cliquer, installerProprietaire, ouvrirFenetre, type Fenetre, lireBase } from './fenetre.ts';
+import { cliquer, installerProprietaire, ouvrirFenetre, type Fenetre, lireBase } from '../support/fenetreBureau.ts';
 
 const binaire = resolve(process.env.GAROLAN_BIN ?? 'build/garolan');
 const travail = mkdtempSync(join(tmpdir(), 'garolan-equipe-'));

@@ -10,7 +10,7 @@ import { mkdtempSync } from 'node:fs';
 import { createServer, type Server } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { cliquer, installerProprietaire, ouvrirFenetre, type Fenetre, lireBase } from './fenetre.ts';
+import { cliquer, installerProprietaire, ouvrirFenetre, type Fenetre, lireBase } from '../support/fenetreBureau.ts';
 
 const binaire = resolve(process.env.GAROLAN_BIN ?? 'build/garolan');
 const travail = mkdtempSync(join(tmpdir(), 'garolan-partage-'));

@@ -8,7 +8,7 @@ import { mkdtempSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { cliquer, installerProprietaire, ouvrirFenetre, remplirOrdres, type Fenetre } from './fenetre.ts';
+import { cliquer, installerProprietaire, ouvrirFenetre, remplirOrdres, type Fenetre } from '../support/fenetreBureau.ts';
 
 const binaire = resolve(process.env.GAROLAN_BIN ?? 'build/garolan');
 const travail = mkdtempSync(join(tmpdir(), 'garolan-sauvegarde-'));

@@ -10,7 +10,7 @@ import { join, resolve } from 'node:path';
 import { after, describe, test } from 'node:test';
 import { menu } from '../support/equipeWifi.ts';
 import { PROPRIETAIRE } from '../support/installation.ts';
-import { cliquer, installerProprietaire, ouvrirFenetre, saisirChamps, type Fenetre } from './fenetre.ts';
+import { cliquer, installerProprietaire, ouvrirFenetre, saisirChamps, type Fenetre } from '../support/fenetreBureau.ts';
 import type { Session } from '../support/webdriver.ts';
 
 const binaire = resolve(process.env.GAROLAN_BIN ?? 'build/garolan');
@@ -74,7 +74,7 @@ describe('sauvegardes automatiques dans la fenêtre de bureau', { timeout: 300_0
     await s.waitFor(`return (document.querySelector('.talvik-info--fermable span')?.textContent ?? '').startsWith('Sauvegarde automatique écrite et vérifiée');`, 60_000);
     const premiers = fichiers();
     assert.equal(premiers.length, 1);
-    assert.match(premiers[0]!, /^grl-sauvegarde-auto-\d{8}-\d{6}\.talvik\.json$/);
+    assert.match(premiers[0]!, /^grl-sauvegarde-auto-[a-z]{6}-\d{8}-\d{6}\.talvik\.json$/);
     const contenu = dechiffrer(premiers[0]!);
     assert.ok(contenu.ordres_reparation.length > 0);
 

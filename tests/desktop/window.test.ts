@@ -7,7 +7,7 @@ import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, writeFileS
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import type { Session } from '../support/webdriver.ts';
-import { installerProprietaire, ouvrirFenetre, type Fenetre } from './fenetre.ts';
+import { installerProprietaire, ouvrirFenetre, type Fenetre } from '../support/fenetreBureau.ts';
 
 const binary = resolve(process.env.GAROLAN_BIN ?? 'build/garolan');
 const screenshots = resolve('test-output/screenshots');

@@ -57,12 +57,13 @@ describe('automatic backups through browser mode', { timeout: 300_000 }, () => {
     await page.getByText('Sauvegarde automatique écrite et vérifiée', { exact: false }).waitFor({ timeout: 60_000 });
     const ecrits = await fichiers();
     assert.equal(ecrits.length, 1);
-    assert.match(ecrits[0]!, /^grl-sauvegarde-auto-\d{8}-\d{6}\.talvik\.json$/);
+    assert.match(ecrits[0]!, /^grl-sauvegarde-auto-[a-z]{6}-\d{8}-\d{6}\.talvik\.json$/);
     await carte.getByText(`Dossier : ${dossierAuto()}`).waitFor();
     await carte.getByText(ecrits[0]!, { exact: false }).waitFor();
     // A run on demand adds one file.
     await carte.getByRole('button', { name: 'Sauvegarder maintenant' }).click();
-    await page.waitForFunction(() => !document.querySelector('.talvik-sauvegarde-auto button[disabled]'));
+    const limite = Date.now() + 30_000;
+    while ((await fichiers()).length < 2 && Date.now() < limite) await page.waitForTimeout(100);
     assert.equal((await fichiers()).length, 2);
   });
 

@@ -16,7 +16,8 @@ export interface ProprietesCarteSauvegardesAuto {
   surMaintenant: () => void;
 }
 
-const libelleIntervalle = (h: number) => (h === 0 ? 'Jamais (seulement à la fermeture)' : `Toutes les ${h} heures`);
+const libelleIntervalle = (h: number, fermeture: boolean) =>
+  h > 0 ? `Toutes les ${h} heures` : fermeture ? 'Jamais (seulement à la fermeture)' : 'Jamais';
 
 export function CarteSauvegardesAuto({ etat, occupe, ...p }: ProprietesCarteSauvegardesAuto) {
   const r = etat.reglages;
@@ -34,16 +35,23 @@ export function CarteSauvegardesAuto({ etat, occupe, ...p }: ProprietesCarteSauv
       ) : (
         <>
           <div class="talvik-sauvegarde-auto__reglages">
-            <label class="talvik-sauvegarde-auto__coche">
-              <input
-                type="checkbox"
-                name="aLaFermeture"
-                checked={r.aLaFermeture}
-                disabled={inactif}
-                onChange={(e) => p.surReglages({ aLaFermeture: e.currentTarget.checked })}
-              />
-              <span>À la fermeture de l’application</span>
-            </label>
+            {etat.fermetureGeree ? (
+              <label class="talvik-sauvegarde-auto__coche">
+                <input
+                  type="checkbox"
+                  name="aLaFermeture"
+                  checked={r.aLaFermeture}
+                  disabled={inactif}
+                  onChange={(e) => p.surReglages({ aLaFermeture: e.currentTarget.checked })}
+                />
+                <span>À la fermeture de l’application</span>
+              </label>
+            ) : (
+              <p class="talvik-sauvegarde-auto__note">
+                Dans le navigateur, la fermeture de l’onglet ne peut pas attendre une sauvegarde : elles se font pendant
+                l’utilisation.
+              </p>
+            )}
             <label class="talvik-sauvegarde-auto__champ">
               <span>Pendant l’utilisation</span>
               <select
@@ -55,7 +63,7 @@ export function CarteSauvegardesAuto({ etat, occupe, ...p }: ProprietesCarteSauv
               >
                 {INTERVALLES_HEURES.map((h) => (
                   <option key={h} value={String(h)}>
-                    {libelleIntervalle(h)}
+                    {libelleIntervalle(h, etat.fermetureGeree)}
                   </option>
                 ))}
               </select>

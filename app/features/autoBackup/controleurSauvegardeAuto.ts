@@ -10,9 +10,14 @@ import { phraseAcceptable, type OutilsChiffrement } from '../backup/chiffrement'
 import { MESSAGE_PHRASE_COURTE } from '../backup/contenu';
 import { executerSauvegardeAuto, phraseOuvreLaDerniere, type ResultatAuto } from './executer';
 import type { HoteSauvegardesAuto } from './hote';
+import { octetsAleatoires, type SourceAleatoire } from '../../platform/random';
 import {
+  LETTRES_ETIQUETTE,
   REGLAGES_PAR_DEFAUT,
+  bornerConserver,
+  etiquetteValide,
   lireDerniere,
+  nouvelleEtiquette,
   lireReglages,
   periodiqueEchue,
   type DerniereSauvegarde,
@@ -22,6 +27,7 @@ import {
 export const CLE_REGLAGES_AUTO = 'talvik-sauvegarde-auto-reglages';
 export const CLE_DERNIERE_AUTO = 'talvik-sauvegarde-auto-derniere';
 export const CLE_VERIFIEE_AUTO = 'talvik-sauvegarde-auto-verifiee';
+export const CLE_ETIQUETTE_AUTO = 'talvik-sauvegarde-auto-magasin';
 
 export const MESSAGE_PHRASES_DIFFERENTES = 'Les deux phrases secrètes ne sont pas identiques.';
 export const MESSAGE_ACTIVEES = 'Sauvegardes automatiques activées.';
@@ -56,6 +62,8 @@ export interface EtatAuto {
   dialogue: DialogueAuto | null;
   /** The window waits for the backup at closing. */
   fermeture: boolean;
+  /** Whether closing can wait for a backup: the desktop window can, a browser tab cannot. */
+  fermetureGeree: boolean;
 }
 
 export interface EtatSauvegardeAuto {
@@ -73,6 +81,7 @@ export const ETAT_SAUVEGARDE_AUTO_INITIAL: EtatSauvegardeAuto = {
     dossier: '',
     dialogue: null,
     fermeture: false,
+    fermetureGeree: false,
   },
 };
 
@@ -80,8 +89,11 @@ export interface DependancesSauvegardeAuto {
   preferences: MagasinCles;
   /** Null without a host: the feature is then not offered. */
   hote: HoteSauvegardesAuto | null;
+  /** The desktop window calls the closing hook; browser mode has none. */
+  fermetureGeree: boolean;
   horloge?: (() => Date) | undefined;
   chiffrement?: OutilsChiffrement | undefined;
+  aleatoire?: SourceAleatoire | undefined;
 }
 
 function lireJsonStocke(preferences: MagasinCles, cle: typeof CLE_REGLAGES_AUTO | typeof CLE_DERNIERE_AUTO | typeof CLE_VERIFIEE_AUTO): unknown {
@@ -98,6 +110,8 @@ export class ControleurSauvegardeAuto {
   /** The session's pass phrase: never written anywhere, gone with the page. */
   private m_phrase: string | null = null;
   private m_course: Promise<ResultatAuto | null> | null = null;
+  /** This store's tag in the files' names, made once and kept with the settings. */
+  private m_etiquette = '';
 
   constructor(
     private readonly m_ctx: ContexteControleur<EtatSauvegardeAuto>,
@@ -129,8 +143,15 @@ export class ControleurSauvegardeAuto {
   /** At start: the stored settings and last runs, on the main device with a host. */
   demarrer(appareilPrincipal: boolean): void {
     const { preferences, hote } = this.m_deps;
+    const etiquette = preferences.lire(CLE_ETIQUETTE_AUTO);
+    if (etiquetteValide(etiquette)) this.m_etiquette = etiquette;
+    else {
+      this.m_etiquette = nouvelleEtiquette(octetsAleatoires(LETTRES_ETIQUETTE, this.m_deps.aleatoire));
+      preferences.ecrire(CLE_ETIQUETTE_AUTO, this.m_etiquette);
+    }
     this.maj({
       disponible: appareilPrincipal && hote !== null,
+      fermetureGeree: this.m_deps.fermetureGeree,
       reglages: lireReglages(lireJsonStocke(preferences, CLE_REGLAGES_AUTO)),
       derniere: lireDerniere(lireJsonStocke(preferences, CLE_DERNIERE_AUTO)),
       verifiee: lireDerniere(lireJsonStocke(preferences, CLE_VERIFIEE_AUTO)),
@@ -203,7 +224,7 @@ export class ControleurSauvegardeAuto {
       this.majDialogue({ enCours: true, erreur: null });
       let essai: Awaited<ReturnType<typeof phraseOuvreLaDerniere>>;
       try {
-        essai = await phraseOuvreLaDerniere(hote, dialogue.phrase, this.m_deps.chiffrement);
+        essai = await phraseOuvreLaDerniere(hote, this.m_etiquette, dialogue.phrase, this.etat.verifiee?.nom ?? null, this.m_deps.chiffrement);
       } catch (raison) {
         this.majDialogue({ enCours: false, erreur: texteErreur(raison) });
         return;
@@ -237,7 +258,12 @@ export class ControleurSauvegardeAuto {
   /** When and how many: stored at once, validated as when read back. */
   modifierReglages(changement: Partial<Pick<ReglagesAuto, 'aLaFermeture' | 'intervalleHeures' | 'conserver'>>): void {
     if (this.refuser()) return;
-    this.enregistrerReglages(lireReglages({ ...this.etat.reglages, ...changement }));
+    const { conserver, ...autres } = changement;
+    const suivant = { ...this.etat.reglages, ...autres };
+    // A number typed out of range is brought within it, and no number changes nothing: falling back
+    // to the default could make the next run delete backups the owner meant to keep.
+    if (conserver !== undefined) suivant.conserver = bornerConserver(conserver) ?? suivant.conserver;
+    this.enregistrerReglages(lireReglages(suivant));
   }
 
   /**
@@ -257,6 +283,7 @@ export class ControleurSauvegardeAuto {
     const course = this.courir(annoncer, () =>
       executerSauvegardeAuto({
         magasin,
+        etiquette: this.m_etiquette,
         hote,
         phrase,
         conserver: this.etat.reglages.conserver,
@@ -313,7 +340,7 @@ export class ControleurSauvegardeAuto {
   /** The window is closing: the backup at closing, or the end of the one running. */
   async avantFermeture(): Promise<void> {
     const { disponible, reglages } = this.etat;
-    const aFaire = disponible && reglages.activees && reglages.aLaFermeture && this.m_phrase !== null;
+    const aFaire = disponible && this.m_deps.fermetureGeree && reglages.activees && reglages.aLaFermeture && this.m_phrase !== null;
     const attendue = this.m_course ?? (aFaire ? this.sauvegarder(false) : null);
     if (!attendue) return;
     this.maj({ fermeture: true });

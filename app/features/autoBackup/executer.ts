@@ -6,7 +6,7 @@ import type { Magasin } from '../../domain/store/magasin';
 import { chargerStructure } from '../../domain/structure/parametresStructure';
 import { chiffrerSauvegarde, dechiffrerSauvegarde, type OutilsChiffrement } from '../backup/chiffrement';
 import { octetsContenu } from '../backup/contenu';
-import { ecrireFichierEntier, fichierDepuis, lireJson } from '../backup/fichier';
+import { ecrireFichierEntier, fichierDepuis, lireJson, type FichierSauvegarde } from '../backup/fichier';
 import { lireTablesModules } from '../backup/restauration';
 import type { HoteSauvegardesAuto } from './hote';
 import { aSupprimer, nomLibre, sauvegardesTriees } from './regles';
@@ -47,6 +47,8 @@ export async function dechiffrerOctets(
 
 export interface DemandeAuto {
   magasin: Magasin;
+  /** This store's tag in the files' names. */
+  etiquette: string;
   hote: HoteSauvegardesAuto;
   phrase: string;
   conserver: number;
@@ -56,7 +58,7 @@ export interface DemandeAuto {
 
 export async function executerSauvegardeAuto(d: DemandeAuto): Promise<ResultatAuto> {
   const avant = await d.hote.lister();
-  const nom = nomLibre(d.maintenant, avant.fichiers.map((f) => f.nom));
+  const nom = nomLibre(d.etiquette, d.maintenant, avant.fichiers.map((f) => f.nom));
   const [structure, tables] = await Promise.all([chargerStructure(d.magasin), lireTablesModules(d.magasin)]);
   const contenu = octetsContenu(d.maintenant.toISOString(), structure, tables);
   const fichier = await chiffrerSauvegarde(contenu, d.phrase, d.chiffrement);
@@ -76,9 +78,10 @@ export async function executerSauvegardeAuto(d: DemandeAuto): Promise<ResultatAu
     return { nom, chemin, verifiee: false, erreur, supprimes: [] };
   }
 
-  const noms = sauvegardesTriees([...avant.fichiers.map((f) => f.nom), nom]);
+  const noms = [...avant.fichiers.map((f) => f.nom), nom];
   const supprimes: string[] = [];
-  for (const ancien of aSupprimer(noms, d.conserver)) {
+  for (const ancien of aSupprimer(d.etiquette, noms, d.conserver)) {
+    // A clock set back makes the new file sort first: it stays, one old file more is kept.
     if (ancien === nom) continue;
     try {
       await d.hote.supprimer(ancien);
@@ -90,15 +93,34 @@ export async function executerSauvegardeAuto(d: DemandeAuto): Promise<ResultatAu
   return { nom, chemin, verifiee: true, supprimes };
 }
 
-/** Whether `phrase` opens the newest automatic backup; null when the folder has none. */
+/**
+ * Whether `phrase` opens this store's latest backup: the last verified one when it is still there,
+ * else the newest that is a backup file at all (a damaged file says nothing about the phrase).
+ * Null when there is none to try.
+ */
 export async function phraseOuvreLaDerniere(
   hote: HoteSauvegardesAuto,
+  etiquette: string,
   phrase: string,
+  derniereVerifiee: string | null,
   outils: OutilsChiffrement = {},
 ): Promise<{ ok: boolean; nom: string } | null> {
   const { fichiers } = await hote.lister();
-  const triees = sauvegardesTriees(fichiers.map((f) => f.nom));
-  const nom = triees[triees.length - 1];
-  if (nom === undefined) return null;
-  return { ok: (await dechiffrerOctets(await hote.lire(nom), phrase, outils)) !== null, nom };
+  const triees = sauvegardesTriees(etiquette, fichiers.map((f) => f.nom)).reverse();
+  const ordre = derniereVerifiee && triees.includes(derniereVerifiee) ? [derniereVerifiee, ...triees.filter((n) => n !== derniereVerifiee)] : triees;
+  for (const nom of ordre) {
+    let fichier: FichierSauvegarde;
+    try {
+      fichier = fichierDepuis(lireJson([await hote.lire(nom)]));
+    } catch {
+      continue;
+    }
+    try {
+      await dechiffrerSauvegarde(fichier, phrase, outils);
+      return { ok: true, nom };
+    } catch {
+      return { ok: false, nom };
+    }
+  }
+  return null;
 }

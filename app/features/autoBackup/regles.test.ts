@@ -4,6 +4,8 @@ import { describe, expect, it } from 'vitest';
 import {
   REGLAGES_PAR_DEFAUT,
   aSupprimer,
+  bornerConserver,
+  nouvelleEtiquette,
   ligneDerniereSauvegarde,
   lireReglages,
   nomFichierAuto,
@@ -12,13 +14,18 @@ import {
   type DerniereSauvegarde,
 } from './regles';
 
-const nom = (jour: string, heure = '100000', rang = '') => `grl-sauvegarde-auto-${jour}-${heure}${rang}.talvik.json`;
+const TAG = 'qzkfma';
+const nom = (jour: string, heure = '100000', rang = '', tag = TAG) => `grl-sauvegarde-auto-${tag}-${jour}-${heure}${rang}.talvik.json`;
 
 describe('names', () => {
-  it('carry the local date and time, and a rank for a second run in the same second', () => {
-    const d = new Date(2026, 0, 5, 7, 8, 9);
-    expect(nomFichierAuto(d)).toBe(nom('20260105', '070809'));
-    expect(nomLibre(d, [nom('20260105', '070809')])).toBe(nom('20260105', '070809', '-1'));
+  it("carry the store's tag, the UTC date and time, and a rank for a second run in the same second", () => {
+    const d = new Date('2026-01-05T07:08:09Z');
+    expect(nomFichierAuto(TAG, d)).toBe(nom('20260105', '070809'));
+    expect(nomLibre(TAG, d, [nom('20260105', '070809')])).toBe(nom('20260105', '070809', '-1'));
+  });
+
+  it('a tag is six lower-case letters from any bytes', () => {
+    expect(nouvelleEtiquette(new Uint8Array([0, 25, 26, 255, 100, 51]))).toBe('azavwz');
   });
 });
 
@@ -31,8 +38,15 @@ describe('rotation keeps the newest K automatic backups and nothing else is touc
     { cas: 'K = 1', noms: cinq, k: 1, supprimes: [nom('20261201'), nom('20261202'), nom('20261203'), nom('20261204')] },
     { cas: 'K below 1 counts as 1', noms: cinq.slice(0, 2), k: 0, supprimes: [nom('20261201')] },
     {
-      cas: 'other files in the folder',
-      noms: [...cinq.slice(0, 2), 'notes.txt', 'grl-sauvegarde-1765000000000.talvik.json', 'grl-sauvegarde-auto-2026.talvik.json'],
+      cas: 'other files in the folder, another store’s backups among them',
+      noms: [
+        ...cinq.slice(0, 2),
+        'notes.txt',
+        'grl-sauvegarde-1765000000000.talvik.json',
+        'grl-sauvegarde-auto-2026.talvik.json',
+        'grl-sauvegarde-auto-20261130-100000.talvik.json',
+        nom('20261130', '100000', '', 'autres'),
+      ],
       k: 1,
       supprimes: [nom('20261201')],
     },
@@ -43,7 +57,16 @@ describe('rotation keeps the newest K automatic backups and nothing else is touc
       supprimes: [nom('20261201', '100000'), nom('20261201', '100000', '-2')],
     },
   ])('$cas', ({ noms, k, supprimes }) => {
-    expect(aSupprimer(noms, k)).toEqual(supprimes);
+    expect(aSupprimer(TAG, noms, k)).toEqual(supprimes);
+  });
+
+  it.each([
+    { tape: 150, garde: 100 },
+    { tape: 0, garde: 1 },
+    { tape: 7.8, garde: 7 },
+    { tape: Number.NaN, garde: null },
+  ])('a kept number typed as $tape becomes $garde', ({ tape, garde }) => {
+    expect(bornerConserver(tape)).toBe(garde);
   });
 });
 

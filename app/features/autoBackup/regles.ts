@@ -65,47 +65,71 @@ export function lireDerniere(valeur: unknown): DerniereSauvegarde | null {
   };
 }
 
-/** The only names the automatic backups write, list, read and delete (the host checks the same). */
-export const MOTIF_NOM_AUTO = /^grl-sauvegarde-auto-\d{8}-\d{6}(?:-\d{1,3})?\.talvik\.json$/;
+/** Lower-case letters naming the store that wrote a file: several stores may share the folder. */
+export const LETTRES_ETIQUETTE = 6;
+const MOTIF_ETIQUETTE = /^[a-z]{6}$/;
+
+export function etiquetteValide(etiquette: unknown): etiquette is string {
+  return typeof etiquette === 'string' && MOTIF_ETIQUETTE.test(etiquette);
+}
+
+/** A new store tag from random bytes. */
+export function nouvelleEtiquette(octets: Uint8Array): string {
+  return Array.from(octets.subarray(0, LETTRES_ETIQUETTE), (o) => String.fromCharCode(97 + (o % 26))).join('');
+}
+
+/**
+ * This store's automatic backups: grl-sauvegarde-auto-<tag>-YYYYMMDD-HHMMSS[-N].talvik.json (the
+ * host accepts this form and no other path). Another store's files never match.
+ */
+const motifNomAuto = (etiquette: string) => new RegExp(`^grl-sauvegarde-auto-${etiquette}-(\\d{8})-(\\d{6})(?:-(\\d{1,3}))?\\.talvik\\.json$`);
 
 const deux = (n: number) => String(n).padStart(2, '0');
 
 /**
- * The file's name from the local time of the run: sorted by name, the files are sorted by age.
- * `rang` tells apart two runs in the same second.
+ * The file's name from the run's UTC time, so sorting the names sorts the files by age whatever the
+ * clock's time zone or a change of summer time. `rang` tells apart two runs in the same second.
  */
-export function nomFichierAuto(date: Date, rang = 0): string {
-  const jour = `${date.getFullYear()}${deux(date.getMonth() + 1)}${deux(date.getDate())}`;
-  const heure = `${deux(date.getHours())}${deux(date.getMinutes())}${deux(date.getSeconds())}`;
-  return `grl-sauvegarde-auto-${jour}-${heure}${rang > 0 ? `-${rang}` : ''}.talvik.json`;
+export function nomFichierAuto(etiquette: string, date: Date, rang = 0): string {
+  const jour = `${date.getUTCFullYear()}${deux(date.getUTCMonth() + 1)}${deux(date.getUTCDate())}`;
+  const heure = `${deux(date.getUTCHours())}${deux(date.getUTCMinutes())}${deux(date.getUTCSeconds())}`;
+  return `grl-sauvegarde-auto-${etiquette}-${jour}-${heure}${rang > 0 ? `-${rang}` : ''}.talvik.json`;
 }
 
 /** A name not yet in the folder, for a run at `date`. */
-export function nomLibre(date: Date, existants: readonly string[]): string {
+export function nomLibre(etiquette: string, date: Date, existants: readonly string[]): string {
   const pris = new Set(existants);
   for (let rang = 0; rang < 1000; rang++) {
-    const nom = nomFichierAuto(date, rang);
+    const nom = nomFichierAuto(etiquette, date, rang);
     if (!pris.has(nom)) return nom;
   }
   throw new Error('Trop de sauvegardes automatiques dans la même seconde.');
 }
 
-/** Sort key: date and time, then the rank of a second run in the same second. */
-function cleTri(nom: string): string {
-  const m = /^grl-sauvegarde-auto-(\d{8})-(\d{6})(?:-(\d{1,3}))?\./.exec(nom);
-  return m ? `${m[1]}${m[2]}${(m[3] ?? '0').padStart(3, '0')}` : '';
-}
-
-/** The automatic backups among `noms`, oldest first; other files are never counted nor touched. */
-export function sauvegardesTriees(noms: readonly string[]): string[] {
-  return noms.filter((n) => MOTIF_NOM_AUTO.test(n)).sort((a, b) => (cleTri(a) < cleTri(b) ? -1 : cleTri(a) > cleTri(b) ? 1 : 0));
+/** This store's automatic backups among `noms`, oldest first; other files are never counted nor touched. */
+export function sauvegardesTriees(etiquette: string, noms: readonly string[]): string[] {
+  const motif = motifNomAuto(etiquette);
+  const cle = (nom: string) => {
+    const m = motif.exec(nom);
+    return m ? `${m[1]}${m[2]}${(m[3] ?? '0').padStart(3, '0')}` : null;
+  };
+  const avecCle = noms.flatMap((nom) => {
+    const c = cle(nom);
+    return c === null ? [] : [{ nom, c }];
+  });
+  return avecCle.sort((a, b) => (a.c < b.c ? -1 : a.c > b.c ? 1 : 0)).map((e) => e.nom);
 }
 
 /** The files to delete so that the newest `conserver` stay. */
-export function aSupprimer(noms: readonly string[], conserver: number): string[] {
-  const triees = sauvegardesTriees(noms);
-  const garder = Math.max(CONSERVER_MIN, Math.floor(conserver));
-  return triees.slice(0, Math.max(0, triees.length - garder));
+export function aSupprimer(etiquette: string, noms: readonly string[], conserver: number): string[] {
+  const triees = sauvegardesTriees(etiquette, noms);
+  return triees.slice(0, Math.max(0, triees.length - (bornerConserver(conserver) ?? CONSERVER_MAX)));
+}
+
+/** A number of files typed by the person, brought within the limits; null for no number at all. */
+export function bornerConserver(valeur: number): number | null {
+  if (!Number.isFinite(valeur)) return null;
+  return Math.min(CONSERVER_MAX, Math.max(CONSERVER_MIN, Math.floor(valeur)));
 }
 
 const HEURE_MS = 3_600_000;

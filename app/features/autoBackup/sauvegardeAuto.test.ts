@@ -12,6 +12,7 @@ import { ecrireFichierEntier } from '../backup/fichier';
 import { ITERATIONS, PHRASE, T1, garage, monter as monterRestauration, photo, restaurer } from '../backup/testSauvegarde';
 import {
   CLE_REGLAGES_AUTO,
+  CLE_VERIFIEE_AUTO,
   ControleurSauvegardeAuto,
   ETAT_SAUVEGARDE_AUTO_INITIAL,
   messagePhraseAutre,
@@ -23,6 +24,9 @@ import type { HoteSauvegardesAuto } from './hote';
 import { nomFichierAuto } from './regles';
 
 const OUTILS = { iterations: ITERATIONS };
+/** The tag the controller draws from all-zero random bytes, also used for the runs made directly. */
+const TAG = 'aaaaaa';
+const nomAuto = (date: Date) => nomFichierAuto(TAG, date);
 
 /** A folder in memory; `alterer` changes what a write leaves on "disk". */
 function dossier(alterer?: (octets: Uint8Array) => Uint8Array) {
@@ -46,7 +50,7 @@ function dossier(alterer?: (octets: Uint8Array) => Uint8Array) {
 const jour = (n: number) => new Date(2026, 11, n, 9, 0, 0);
 
 async function anciennes(f: ReturnType<typeof dossier>, n: number) {
-  for (let i = 1; i <= n; i++) f.fichiers.set(nomFichierAuto(jour(i)), new TextEncoder().encode(`ancienne ${i}`));
+  for (let i = 1; i <= n; i++) f.fichiers.set(nomAuto(jour(i)), new TextEncoder().encode(`ancienne ${i}`));
 }
 
 describe('one automatic backup', () => {
@@ -55,10 +59,10 @@ describe('one automatic backup', () => {
     const f = dossier();
     await anciennes(f, 4);
     f.fichiers.set('notes.txt', new Uint8Array([1]));
-    const r = await executerSauvegardeAuto({ magasin, hote: f.hote, phrase: PHRASE, conserver: 3, maintenant: jour(10), chiffrement: OUTILS });
-    expect(r).toMatchObject({ verifiee: true, nom: nomFichierAuto(jour(10)), chemin: `/docs/auto/${nomFichierAuto(jour(10))}` });
-    expect(r.supprimes).toEqual([nomFichierAuto(jour(1)), nomFichierAuto(jour(2))]);
-    expect([...f.fichiers.keys()].sort()).toEqual(['notes.txt', nomFichierAuto(jour(3)), nomFichierAuto(jour(4)), nomFichierAuto(jour(10))].sort());
+    const r = await executerSauvegardeAuto({ magasin, etiquette: TAG, hote: f.hote, phrase: PHRASE, conserver: 3, maintenant: jour(10), chiffrement: OUTILS });
+    expect(r).toMatchObject({ verifiee: true, nom: nomAuto(jour(10)), chemin: `/docs/auto/${nomAuto(jour(10))}` });
+    expect(r.supprimes).toEqual([nomAuto(jour(1)), nomAuto(jour(2))]);
+    expect([...f.fichiers.keys()].sort()).toEqual(['notes.txt', nomAuto(jour(3)), nomAuto(jour(4)), nomAuto(jour(10))].sort());
 
     // Restored into a store whose first table was emptied: it comes back.
     const avant = await photo(magasin);
@@ -82,9 +86,20 @@ describe('one automatic backup', () => {
     const remplacement = alterer === 'autre' ? await autreSauvegarde() : null;
     const f = dossier(remplacement ? () => remplacement : alterer === 'autre' ? undefined : alterer);
     await anciennes(f, 3);
-    const r = await executerSauvegardeAuto({ magasin, hote: f.hote, phrase: PHRASE, conserver: 1, maintenant: jour(10), chiffrement: OUTILS });
+    const r = await executerSauvegardeAuto({ magasin, etiquette: TAG, hote: f.hote, phrase: PHRASE, conserver: 1, maintenant: jour(10), chiffrement: OUTILS });
     expect(r).toMatchObject({ verifiee: false, erreur, supprimes: [] });
-    expect([...f.fichiers.keys()].sort()).toEqual([1, 2, 3].map((i) => nomFichierAuto(jour(i))));
+    expect([...f.fichiers.keys()].sort()).toEqual([1, 2, 3].map((i) => nomAuto(jour(i))));
+  });
+
+  it("a clock set back never deletes the new file, and another store's files are never touched", async () => {
+    const f = dossier();
+    f.fichiers.set(nomAuto(jour(20)), new Uint8Array([1]));
+    f.fichiers.set(nomAuto(jour(21)), new Uint8Array([2]));
+    const autre = nomFichierAuto('autres', jour(1));
+    f.fichiers.set(autre, new Uint8Array([3]));
+    const r = await executerSauvegardeAuto({ magasin: await garage(), etiquette: TAG, hote: f.hote, phrase: PHRASE, conserver: 1, maintenant: jour(10), chiffrement: OUTILS });
+    expect(r).toMatchObject({ verifiee: true, supprimes: [nomAuto(jour(20))] });
+    expect([...f.fichiers.keys()].sort()).toEqual([autre, nomAuto(jour(10)), nomAuto(jour(21))].sort());
   });
 
   it('a file that cannot be read back counts as not verified', async () => {
@@ -92,13 +107,20 @@ describe('one automatic backup', () => {
     f.hote.lire = async () => {
       throw new Error('Sauvegarde automatique introuvable : x');
     };
-    const r = await executerSauvegardeAuto({ magasin: await garage(), hote: f.hote, phrase: PHRASE, conserver: 3, maintenant: jour(10), chiffrement: OUTILS });
+    const r = await executerSauvegardeAuto({ magasin: await garage(), etiquette: TAG, hote: f.hote, phrase: PHRASE, conserver: 3, maintenant: jour(10), chiffrement: OUTILS });
     expect(r.verifiee).toBe(false);
     expect(r.erreur).toContain('relecture impossible');
   });
 });
 
-function monter(f: ReturnType<typeof dossier>, options: { preferences?: MagasinCles; role?: 'proprietaire' | 'gestionnaire'; maintenant?: () => Date } = {}) {
+interface OptionsMontage {
+  preferences?: MagasinCles;
+  role?: 'proprietaire' | 'gestionnaire';
+  maintenant?: () => Date;
+  fermetureGeree?: boolean;
+}
+
+function monter(f: ReturnType<typeof dossier>, options: OptionsMontage = {}) {
   return magasinDeTest().then(async (magasin) => {
     await placerEnregistrements(magasin, T1, [{ id: 'a', nom_client: 'Awa' }]);
     let etat: EtatCommun & EtatSauvegardeAuto = {
@@ -118,7 +140,14 @@ function monter(f: ReturnType<typeof dossier>, options: { preferences?: MagasinC
     };
     let horloge = options.maintenant ?? (() => jour(10));
     const preferences = options.preferences ?? creerMagasinMemoire();
-    const c = new ControleurSauvegardeAuto(ctx, { preferences, hote: f.hote, horloge: () => horloge(), chiffrement: OUTILS });
+    const c = new ControleurSauvegardeAuto(ctx, {
+      preferences,
+      hote: f.hote,
+      fermetureGeree: options.fermetureGeree ?? true,
+      horloge: () => horloge(),
+      chiffrement: OUTILS,
+      aleatoire: (o) => void o.fill(0),
+    });
     c.demarrer(true);
     return { c, etat: () => etat.sauvegardeAuto, notice: () => etat.notice, preferences, regler: (h: () => Date) => (horloge = h) };
   });
@@ -142,7 +171,7 @@ describe('the controller', () => {
     m.c.saisir('confirmation', PHRASE);
     await m.c.valider();
     expect(m.etat()).toMatchObject({ dialogue: null, phrasePrete: true, reglages: { activees: true } });
-    expect(m.etat().verifiee?.nom).toBe(nomFichierAuto(jour(10)));
+    expect(m.etat().verifiee?.nom).toBe(nomAuto(jour(10)));
     expect(f.fichiers.size).toBe(1);
     for (const v of valeurs.values()) expect(v).not.toContain(PHRASE);
   });
@@ -157,12 +186,12 @@ describe('the controller', () => {
     m.c.ouvrirPhrase();
     m.c.saisir('phrase', 'une-autre-phrase');
     await m.c.valider();
-    expect(m.etat().dialogue?.erreur).toBe(messagePhraseAutre(nomFichierAuto(jour(10))));
+    expect(m.etat().dialogue?.erreur).toBe(messagePhraseAutre(nomAuto(jour(10))));
     m.c.saisir('phrase', PHRASE);
     await m.c.valider();
     expect(m.etat().phrasePrete).toBe(true);
     await m.c.avantFermeture();
-    expect([...f.fichiers.keys()]).toContain(nomFichierAuto(jour(11)));
+    expect([...f.fichiers.keys()]).toContain(nomAuto(jour(11)));
   });
 
   it('runs at closing only when asked to, and every N hours once the interval has passed', async () => {
@@ -200,8 +229,53 @@ describe('the controller', () => {
     m.regler(() => jour(12));
     await m.c.maintenantDemandee();
     expect(m.etat().derniere).toMatchObject({ verifiee: false, erreur: MESSAGE_RELECTURE_ILLISIBLE });
-    expect(m.etat().verifiee?.nom).toBe(nomFichierAuto(jour(10)));
+    expect(m.etat().verifiee?.nom).toBe(nomAuto(jour(10)));
     expect(m.notice()?.erreur).toBe(true);
+  });
+
+  it('a newer file that is not a backup does not make the right phrase look wrong', async () => {
+    const f = dossier();
+    const preferences = creerMagasinMemoire();
+    await activer(await monter(f, { preferences }));
+    f.fichiers.set(nomAuto(jour(11)), new TextEncoder().encode('pas une sauvegarde'));
+    for (const oubli of [false, true]) {
+      // With the last verified file remembered, then without it (the newest readable one is tried).
+      if (oubli) preferences.supprimer(CLE_VERIFIEE_AUTO);
+      const m = await monter(f, { preferences, maintenant: () => jour(12) });
+      m.c.ouvrirPhrase();
+      m.c.saisir('phrase', PHRASE);
+      await m.c.valider();
+      expect(m.etat()).toMatchObject({ dialogue: null, phrasePrete: true });
+    }
+  });
+
+  it('a run at closing that fails still lets the window close, and a tab never waits', async () => {
+    const f = dossier();
+    const m = await monter(f);
+    await activer(m);
+    f.hote.ecrire = async () => {
+      throw new Error('disque plein');
+    };
+    m.regler(() => jour(12));
+    await m.c.avantFermeture();
+    expect(m.etat()).toMatchObject({ fermeture: false, enCours: false, derniere: { verifiee: false, erreur: 'disque plein' } });
+
+    const onglet = dossier();
+    const n = await monter(onglet, { fermetureGeree: false });
+    await activer(n);
+    await n.c.avantFermeture();
+    expect(onglet.fichiers.size).toBe(1);
+  });
+
+  it.each([
+    { tape: 150, garde: 100 },
+    { tape: 0, garde: 1 },
+    { tape: Number.NaN, garde: 4 },
+  ])('a kept number typed as $tape is stored as $garde', async ({ tape, garde }) => {
+    const m = await monter(dossier());
+    m.c.modifierReglages({ conserver: 4 });
+    m.c.modifierReglages({ conserver: tape });
+    expect(m.etat().reglages.conserver).toBe(garde);
   });
 
   it('without the right to manage settings nothing can be turned on or changed', async () => {

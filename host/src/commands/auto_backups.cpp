@@ -32,6 +32,8 @@ constexpr std::string_view name_prefix = "grl-sauvegarde-auto-";
 constexpr std::string_view name_suffix = ".talvik.json";
 // Two backups within one second get "-1", "-2"… before the extension.
 constexpr std::size_t max_counter_digits = 3;
+// Lower-case ASCII letters of the store's tag.
+constexpr std::size_t store_tag_letters = 6;
 
 bool ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -56,11 +58,27 @@ bool take_digits(std::string_view &text, std::size_t count) {
   return true;
 }
 
-// grl-sauvegarde-auto-YYYYMMDD-HHMMSS[-N].talvik.json and nothing else: no separator, no "..",
-// no drive, so the name stays one entry of the folder on every system.
+bool ascii_lower(char c) { return c >= 'a' && c <= 'z'; }
+
+// The store's tag: letters only, so it can never be read as the date that follows.
+bool take_store_tag(std::string_view &text) {
+  if (text.empty() || !ascii_lower(text.front()))
+    return true;
+  std::size_t letters = 0;
+  while (letters < text.size() && ascii_lower(text[letters]))
+    ++letters;
+  if (letters != store_tag_letters)
+    return false;
+  text.remove_prefix(letters);
+  return take(text, "-");
+}
+
+// grl-sauvegarde-auto-[tag-]YYYYMMDD-HHMMSS[-N].talvik.json and nothing else: no separator, no
+// "..", no drive, so the name stays one entry of the folder on every system. The tag names the
+// store that wrote the file: several stores (data folders, the browser's) may share the folder.
 bool auto_backup_name(std::string_view name) {
-  if (!take(name, name_prefix) || !take_digits(name, 8) || !take(name, "-") ||
-      !take_digits(name, 6))
+  if (!take(name, name_prefix) || !take_store_tag(name) || !take_digits(name, 8) ||
+      !take(name, "-") || !take_digits(name, 6))
     return false;
   if (take(name, "-")) {
     const std::size_t counter = leading_digits(name);

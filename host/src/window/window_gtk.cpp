@@ -683,6 +683,9 @@ void on_activate(GtkApplication *gtk_app, gpointer data) {
                        g_source_remove(owner->close_timer);
                        owner->close_timer = 0;
                      }
+                     // A page call still pending must not come back to a window that is gone.
+                     if (owner->close_call)
+                       g_cancellable_cancel(owner->close_call.get());
                    }),
                    app);
   g_signal_connect(app->view, "close", G_CALLBACK(on_view_close), app);

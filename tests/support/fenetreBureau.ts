@@ -1,8 +1,8 @@
 // The desktop window under test: started through WebKitWebDriver with the arguments a test needs,
 // and the owner set-up typed in the real window as a person would, so each test file begins on
 // the dashboard. Clicks and waits go through scripts run in the page.
-import { PROPRIETAIRE } from '../support/installation.ts';
-import { Session, WebDriver } from '../support/webdriver.ts';
+import { PROPRIETAIRE } from './installation.ts';
+import { Session, WebDriver } from './webdriver.ts';
 
 export interface Fenetre {
   driver: WebDriver;
