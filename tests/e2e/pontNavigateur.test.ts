@@ -12,7 +12,7 @@ import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { lancerChromium, surveiller, type Surveillance } from '../support/chromium.ts';
-import { DOSSIER_APP, lancerAvecOuvreur, type ProgrammeAvecOuvreur } from '../support/navigateurAvecOuvreur.ts';
+import { DOSSIER_APP, attendre, lancerAvecOuvreur, type ProgrammeAvecOuvreur } from '../support/navigateurAvecOuvreur.ts';
 import { installerSiNecessaire } from '../support/installation.ts';
 import { PageCoquille } from './page-models/pageCoquille.ts';
 
@@ -42,16 +42,6 @@ function envoyer(port: number, chemin: string, entetes: Record<string, string>, 
     r.on('error', rejeter);
     r.end(corps);
   });
-}
-
-async function attendre<T>(lire: () => Promise<T | undefined> | T | undefined, delaiMs = 15_000): Promise<T> {
-  const fin = Date.now() + delaiMs;
-  for (;;) {
-    const valeur = await lire();
-    if (valeur !== undefined) return valeur;
-    if (Date.now() > fin) throw new Error('délai dépassé');
-    await new Promise((r) => setTimeout(r, 100));
-  }
 }
 
 describe('browser mode: the loopback bridge to the host', { timeout: 300_000 }, () => {

@@ -23,7 +23,8 @@ export interface ProgrammeAvecOuvreur {
   arreter(): Promise<void>;
 }
 
-async function attendre<T>(lire: () => Promise<T | undefined> | T | undefined, delaiMs = 15_000): Promise<T> {
+/** The value `lire` gives once it gives one, polled every 100 ms. */
+export async function attendre<T>(lire: () => Promise<T | undefined> | T | undefined, delaiMs = 15_000): Promise<T> {
   const fin = Date.now() + delaiMs;
   for (;;) {
     const valeur = await lire();

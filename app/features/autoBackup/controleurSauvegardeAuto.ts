@@ -110,7 +110,7 @@ export class ControleurSauvegardeAuto {
   /** The session's pass phrase: never written anywhere, gone with the page. */
   private m_phrase: string | null = null;
   private m_course: Promise<ResultatAuto | null> | null = null;
-  /** This store's tag in the files' names, made once and kept with the settings. */
+  /** This store's tag in the files' names, made on first use and kept with the settings. */
   private m_etiquette = '';
 
   constructor(
@@ -135,6 +135,18 @@ export class ControleurSauvegardeAuto {
     return (this.m_deps.horloge ?? (() => new Date()))();
   }
 
+  private etiquette(): string {
+    if (this.m_etiquette !== '') return this.m_etiquette;
+    const { preferences, aleatoire } = this.m_deps;
+    const stockee = preferences.lire(CLE_ETIQUETTE_AUTO);
+    if (etiquetteValide(stockee)) this.m_etiquette = stockee;
+    else {
+      this.m_etiquette = nouvelleEtiquette(octetsAleatoires(LETTRES_ETIQUETTE, aleatoire));
+      preferences.ecrire(CLE_ETIQUETTE_AUTO, this.m_etiquette);
+    }
+    return this.m_etiquette;
+  }
+
   private permise(): boolean {
     const { droits, modeCollaborateur } = this.m_ctx.etat();
     return actionPermise(ACTIONS_SAUVEGARDE.exporter, droits, modeCollaborateur);
@@ -143,20 +155,16 @@ export class ControleurSauvegardeAuto {
   /** At start: the stored settings and last runs, on the main device with a host. */
   demarrer(appareilPrincipal: boolean): void {
     const { preferences, hote } = this.m_deps;
-    const etiquette = preferences.lire(CLE_ETIQUETTE_AUTO);
-    if (etiquetteValide(etiquette)) this.m_etiquette = etiquette;
-    else {
-      this.m_etiquette = nouvelleEtiquette(octetsAleatoires(LETTRES_ETIQUETTE, this.m_deps.aleatoire));
-      preferences.ecrire(CLE_ETIQUETTE_AUTO, this.m_etiquette);
-    }
+    const reglages = lireReglages(lireJsonStocke(preferences, CLE_REGLAGES_AUTO));
     this.maj({
       disponible: appareilPrincipal && hote !== null,
       fermetureGeree: this.m_deps.fermetureGeree,
-      reglages: lireReglages(lireJsonStocke(preferences, CLE_REGLAGES_AUTO)),
+      reglages,
       derniere: lireDerniere(lireJsonStocke(preferences, CLE_DERNIERE_AUTO)),
       verifiee: lireDerniere(lireJsonStocke(preferences, CLE_VERIFIEE_AUTO)),
     });
-    if (appareilPrincipal && hote) {
+    // The folder's path is shown on the card once backups are on; a run tells it too.
+    if (appareilPrincipal && hote && reglages.activees) {
       hote.lister().then(
         ({ dossier }) => this.maj({ dossier }),
         () => undefined,
@@ -224,7 +232,7 @@ export class ControleurSauvegardeAuto {
       this.majDialogue({ enCours: true, erreur: null });
       let essai: Awaited<ReturnType<typeof phraseOuvreLaDerniere>>;
       try {
-        essai = await phraseOuvreLaDerniere(hote, this.m_etiquette, dialogue.phrase, this.etat.verifiee?.nom ?? null, this.m_deps.chiffrement);
+        essai = await phraseOuvreLaDerniere(hote, this.etiquette(), dialogue.phrase, this.etat.verifiee?.nom ?? null, this.m_deps.chiffrement);
       } catch (raison) {
         this.majDialogue({ enCours: false, erreur: texteErreur(raison) });
         return;
@@ -283,7 +291,7 @@ export class ControleurSauvegardeAuto {
     const course = this.courir(annoncer, () =>
       executerSauvegardeAuto({
         magasin,
-        etiquette: this.m_etiquette,
+        etiquette: this.etiquette(),
         hote,
         phrase,
         conserver: this.etat.reglages.conserver,
@@ -313,7 +321,12 @@ export class ControleurSauvegardeAuto {
     const { preferences } = this.m_deps;
     preferences.ecrire(CLE_DERNIERE_AUTO, JSON.stringify(derniere));
     if (derniere.verifiee) preferences.ecrire(CLE_VERIFIEE_AUTO, JSON.stringify(derniere));
-    this.maj({ enCours: false, derniere, verifiee: derniere.verifiee ? derniere : this.etat.verifiee });
+    this.maj({
+      enCours: false,
+      derniere,
+      verifiee: derniere.verifiee ? derniere : this.etat.verifiee,
+      dossier: resultat?.dossier ?? this.etat.dossier,
+    });
     if (annoncer) {
       this.m_ctx.modifier({
         notice: derniere.verifiee && resultat

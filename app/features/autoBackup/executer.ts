@@ -17,6 +17,8 @@ export const MESSAGE_RELECTURE_ILLISIBLE = 'le fichier relu ne se déchiffre pas
 export interface ResultatAuto {
   nom: string;
   chemin: string;
+  /** The folder, as the host lists it. */
+  dossier: string;
   verifiee: boolean;
   /** Why it failed (French, lower case start: it follows "échec … :"). */
   erreur?: string;
@@ -75,7 +77,7 @@ export async function executerSauvegardeAuto(d: DemandeAuto): Promise<ResultatAu
   if (erreur !== undefined) {
     // A damaged file must not be the one a restore picks up; the older ones all stay.
     await d.hote.supprimer(nom).catch(() => undefined);
-    return { nom, chemin, verifiee: false, erreur, supprimes: [] };
+    return { nom, chemin, dossier: avant.dossier, verifiee: false, erreur, supprimes: [] };
   }
 
   const noms = [...avant.fichiers.map((f) => f.nom), nom];
@@ -90,7 +92,7 @@ export async function executerSauvegardeAuto(d: DemandeAuto): Promise<ResultatAu
       // Kept one more time; the next run tries again.
     }
   }
-  return { nom, chemin, verifiee: true, supprimes };
+  return { nom, chemin, dossier: avant.dossier, verifiee: true, supprimes };
 }
 
 /**

@@ -1,7 +1,7 @@
 // The automatic backups' folder through the host: write a file there, list, read back and delete
 // the automatic backups. Without a host (a plain browser, a collaborator's phone) there is no folder
 // to keep files in, and the feature is not offered.
-import { nomDossierApplication } from '../../platform/fileDelivery';
+import { decoderBase64, nomDossierApplication } from '../../platform/fileDelivery';
 import { invoquerHote, type PontHote } from '../../platform/hostBridge';
 import { accepteCorps, base64Morceaux } from '../../platform/livraisonOctets';
 
@@ -25,13 +25,6 @@ export interface HoteSauvegardesAuto {
 /** The bridge's file body also takes bytes (window and browser-mode bridges). */
 interface PontCorps extends PontHote {
   envoyerFichier(argsJson: string, corps: Blob | Uint8Array<ArrayBuffer>): Promise<string>;
-}
-
-function decoderBase64(texte: string): Uint8Array<ArrayBuffer> {
-  const binaire = atob(texte);
-  const octets = new Uint8Array(binaire.length);
-  for (let i = 0; i < binaire.length; i++) octets[i] = binaire.charCodeAt(i);
-  return octets;
 }
 
 function lireListe(reponse: unknown): { dossier: string; fichiers: FichierAuto[] } {
